@@ -1,0 +1,22 @@
+// The definition files: the shared "ZT.def" and the per-program file, found through ZTDEF and
+// the program's directory, loaded into memory blocks and searched for keys.
+#pragma once
+
+#include <cstdint>
+
+struct DefinitionFile {
+  uint16_t block;   // segment of the 30720-byte block, 0 when none is held
+  uint16_t origin;  // 0 not loaded, 1 from program_dir, 2 from definition_dir
+};
+
+extern DefinitionFile shared_definitions;
+extern DefinitionFile program_definitions;
+
+void locate_program_files();
+void locate_definition_dir();
+void read_definitions();
+void release_definitions();
+int16_t find_key(uint16_t block, const char* key, char* value);  // value: 256 bytes
+int16_t get_key_text(const char* key, char* output);             // output: 81 bytes
+int16_t get_switch(const char* on_key, const char* off_key);
+int16_t get_key_number(const char* key);

@@ -1,0 +1,42 @@
+// MS-DOS of our own: int 21h, the extended int DCh, the console, drives mapped onto host
+// folders, the memory arena, the PSP and the environment block.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/regs.h"
+
+namespace machine {
+
+class Machine;
+
+class Dos {
+ public:
+  explicit Dos(Machine& machine);
+  ~Dos();
+
+  // Before the program runs: MS-DOS work area (0060:0110h...), the interrupt vectors it owns,
+  // the environment block, the PSP (command tail from `args`, joined by blanks) and the
+  // program's memory block holding all free memory, as MS-DOS loads an .EXE.
+  void start_program(const std::vector<std::string>& args);
+  // After the program ended: every handle it left open is closed.
+  void end_program();
+
+  void int21(Regs& regs);
+  void intDC(Regs& regs);
+
+  // The console: bytes written to standard output go onto the text screen.
+  void console_write(const char* data, size_t n);
+
+  // The segment of the running program's PSP.
+  uint16_t psp_segment() const;
+
+ private:
+  struct State;
+  Machine& machine_;
+  State* state_;
+};
+
+}  // namespace machine

@@ -1,0 +1,15 @@
+// Keyboard BIOS, the MS-DOS clock and the cursor-key definitions.
+#pragma once
+
+#include <cstdint>
+
+// Scan code in the high byte, character code in the low byte; 0 means no key.
+using KeyCode = uint16_t;
+
+extern uint8_t cursor_key_save[4][6];  // definitions of up, left, right, down before the run
+
+KeyCode read_key();
+KeyCode poll_key();
+void get_time_of_day(int16_t* hour, int16_t* minute, int16_t* second);
+void set_cursor_keys();
+void restore_cursor_keys();
