@@ -1,0 +1,164 @@
+#include "render/charset.h"
+
+#include <iconv.h>
+
+#include <array>
+
+namespace render {
+
+namespace {
+
+// 80h-9Fh and E0h-FFh; 0 marks a code that shows nothing.
+constexpr char32_t kGraphic80[32] = {
+    0x2581, 0x2582, 0x2583, 0x2584, 0x2585, 0x2586, 0x2587, 0x2588,  // 80h
+    0x258F, 0x258E, 0x258D, 0x258C, 0x258B, 0x258A, 0x2589, 0x253C,  // 88h
+    0x2534, 0x252C, 0x2524, 0x251C, 0x2594, 0x2500, 0x2502, 0x2595,  // 90h
+    0x250C, 0x2510, 0x2514, 0x2518, 0x256D, 0x256E, 0x2570, 0x256F,  // 98h
+};
+constexpr char32_t kGraphicE0[32] = {
+    0x2550, 0x255E, 0x256A, 0x2561, 0x25E2, 0x25E3, 0x25E5, 0x25E4,  // E0h
+    0x2660, 0x2665, 0x2666, 0x2663, 0x25CF, 0x25CB, 0x2571, 0x2572,  // E8h
+    0x2573, 0x5186, 0x5E74, 0x6708, 0x65E5, 0x6642, 0x5206, 0x79D2,  // F0h
+    0,      0,      0,      0,      0x005C, 0,      0,      0,       // F8h
+};
+
+// Shift-JIS double-byte pairs: leads 81h-9Fh and E0h-FCh, trails 40h-FCh.
+constexpr int kLeads = 31 + 29;
+constexpr int kTrails = 0xFC - 0x40 + 1;
+
+int lead_index(uint8_t lead) {
+  if (lead >= 0x81 && lead <= 0x9F) return lead - 0x81;
+  if (lead >= 0xE0 && lead <= 0xFC) return 31 + (lead - 0xE0);
+  return -1;
+}
+
+using PairTable = std::array<std::array<char32_t, kTrails>, kLeads>;
+
+PairTable build_pair_table() {
+  PairTable table{};
+  for (auto& row : table) row.fill(kReplacement);
+  iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return table;
+  for (int li = 0; li < kLeads; ++li) {
+    const uint8_t lead = static_cast<uint8_t>(li < 31 ? 0x81 + li : 0xE0 + (li - 31));
+    for (int ti = 0; ti < kTrails; ++ti) {
+      const uint8_t trail = static_cast<uint8_t>(0x40 + ti);
+      if (trail == 0x7F) continue;
+      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      unsigned char out[8] = {};
+      char* in_ptr = in;
+      size_t in_left = 2;
+      char* out_ptr = reinterpret_cast<char*>(out);
+      size_t out_left = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      const size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+      // Exactly one character out of both bytes.
+      if (done == static_cast<size_t>(-1) || in_left != 0 || sizeof out - out_left != 4) continue;
+      table[li][ti] = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    }
+  }
+  iconv_close(cd);
+  return table;
+}
+
+const PairTable& pair_table() {
+  static const PairTable table = build_pair_table();
+  return table;
+}
+
+}  // namespace
+
+char32_t ank_to_unicode(uint8_t code) {
+  if (code == 0x00 || code == 0x7F || code == 0xA0) return U' ';
+  if (code <= 0x1B) return 0x2400 + code;
+  switch (code) {
+    case 0x1C:
+      return 0x2192;
+    case 0x1D:
+      return 0x2190;
+    case 0x1E:
+      return 0x2191;
+    case 0x1F:
+      return 0x2193;
+    case 0x5C:
+      return 0x00A5;
+    default:
+      break;
+  }
+  if (code < 0x80) return code;
+  if (code <= 0x9F) return kGraphic80[code - 0x80];
+  if (code <= 0xDF) return 0xFF61 + (code - 0xA1);
+  const char32_t c = kGraphicE0[code - 0xE0];
+  return c != 0 ? c : U' ';
+}
+
+uint16_t jis_to_sjis(uint8_t j1, uint8_t j2) {
+  const unsigned lead = ((j1 + 1u) >> 1) + (j1 <= 0x5E ? 0x70u : 0xB0u);
+  unsigned trail;
+  if (j1 & 1) {
+    trail = j2 + (j2 >= 0x60 ? 0x20u : 0x1Fu);
+  } else {
+    trail = j2 + 0x7Eu;
+  }
+  return static_cast<uint16_t>(lead << 8 | trail);
+}
+
+char32_t sjis_pair_to_unicode(uint8_t lead, uint8_t trail) {
+  const int li = lead_index(lead);
+  if (li < 0 || trail < 0x40 || trail > 0xFC || trail == 0x7F) return kReplacement;
+  return pair_table()[li][trail - 0x40];
+}
+
+char32_t jis_to_unicode(uint8_t j1, uint8_t j2) {
+  if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return kReplacement;
+  const uint16_t sjis = jis_to_sjis(j1, j2);
+  return sjis_pair_to_unicode(static_cast<uint8_t>(sjis >> 8), static_cast<uint8_t>(sjis));
+}
+
+char32_t kanji_word_to_unicode(uint16_t word) {
+  const uint8_t j1 = static_cast<uint8_t>((word & 0x7F) + 0x20);
+  const uint8_t j2 = static_cast<uint8_t>((word >> 8) & 0x7F);
+  return jis_to_unicode(j1, j2);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string sjis_to_utf8(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() + sjis.size() / 2);
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const uint8_t b = static_cast<uint8_t>(sjis[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      append_utf8(out, 0xFF61 + (b - 0xA1));
+    } else if (lead_index(b) >= 0 && i + 1 < sjis.size()) {
+      const uint8_t trail = static_cast<uint8_t>(sjis[i + 1]);
+      append_utf8(out, sjis_pair_to_unicode(b, trail));
+      // A byte that cannot be a trail byte is read afresh after the bad lead byte.
+      if (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ++i;
+    } else {
+      append_utf8(out, kReplacement);
+    }
+  }
+  return out;
+}
+
+}  // namespace render
