@@ -192,6 +192,10 @@ uint16_t load_file(const char* path, uint16_t maximum, uint16_t segment) {
   return result;
 }
 
+uint8_t block_byte(uint16_t segment, uint16_t offset) {
+  return machine::peekb(segment, offset);
+}
+
 void flush_keyboard() {
   machine::Regs r;
   do {

@@ -118,10 +118,8 @@ std::string hex(unsigned value, int digits) {
 std::vector<std::string> requests(const std::string& trace) {
   static const std::regex out_line(R"(^out ([0-9A-F]+) ([0-9A-F]{2})$)");
   static const std::regex int_line(
-      R"(^int ([0-9A-F]{2}) AX=([0-9A-F]{4}) BX=([0-9A-F]{4}) CX=([0-9A-F]{4}) DX=([0-9A-F]{4}) .*?(?: "(.*)")
-      ? $) ");
-      std::vector<std::string>
-          lines;
+      R"re(^int ([0-9A-F]{2}) AX=([0-9A-F]{4}) BX=([0-9A-F]{4}) CX=([0-9A-F]{4}) DX=([0-9A-F]{4}) .*?(?: "(.*)")?$)re");
+  std::vector<std::string> lines;
   std::istringstream in(trace);
   std::string line;
   while (std::getline(in, line)) {
