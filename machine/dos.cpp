@@ -1,30 +1,570 @@
-// Minimal MS-DOS: int 21h 4Ch only. (Being replaced by the full MS-DOS of our own.)
+// MS-DOS of our own: int 21h and int DCh for the running program.
+//
+// Functions: 00h, 01h, 02h, 06h, 07h, 08h, 09h, 0Ah, 0Bh, 0Ch, 0Eh, 19h, 1Ah, 25h, 2Ah, 2Ch,
+// 2Fh, 30h (3.30), 33h, 35h, 3Bh, 3Ch-43h, 4400h, 47h, 48h-4Ah, 4Ch, 50h, 51h, 54h, 62h. Every
+// other function answers carry set with AX = 1 (invalid function). A failure is answered as
+// MS-DOS answers it: carry set and the error code in AX.
+//
+// int 21h 06h with DL = FFh polls without waiting: a character in AL with ZF clear, or ZF set
+// and AL = 0. Keys without a character give their key definition (the cursor keys 0Bh, 08h,
+// 0Ch, 0Ah...), one byte per call; keys with neither character nor definition are passed over.
+// It does not ask the front end to wait: the flush loop that calls it ends at the first empty
+// answer.
 #include "machine/dos.h"
 
+#include <ctime>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "machine/config.h"
+#include "machine/console.h"
+#include "machine/console_input.h"
+#include "machine/dos_files.h"
+#include "machine/dos_layout.h"
+#include "machine/dos_memory.h"
+#include "machine/drives.h"
+#include "machine/key_definitions.h"
 #include "machine/machine.h"
+#include "machine/process.h"
 
 namespace machine {
 
-struct Dos::State {};
+using namespace dos_layout;
 
-Dos::Dos(Machine& machine) : machine_(machine), state_(new State) {}
-Dos::~Dos() { delete state_; }
-void Dos::start_program(const std::vector<std::string>&) {}
-void Dos::end_program() {}
+namespace {
+
+// The vectors MS-DOS installs routines of its own for: the STOP key (06h), 20h-2Fh and the
+// extended MS-DOS (DCh).
+bool dos_vector(int v) {
+  return v == 0x06 || (v >= 0x20 && v <= 0x2F) || v == 0xDC;
+}
+
+void fail(Regs& r, int error) {
+  r.cf = true;
+  r.ax = static_cast<uint16_t>(error);
+}
+
+void succeed(Regs& r) {
+  r.cf = false;
+}
+
+}  // namespace
+
+struct Dos::State {
+  explicit State(Machine& m) : console(m), arena(m), input(m, keys) {}
+  Console console;
+  Drives drives;
+  FileTable files;
+  Arena arena;
+  KeyDefinitions keys;
+  ConsoleInput input;
+  bool booted = false;
+  bool break_check = false;
+  uint8_t verify = 0;
+  Process process;
+  uint16_t dta_seg = 0, dta_off = 0;
+  int allocations = 0;
+};
+
+Dos::Dos(Machine& machine) : machine_(machine), state_(new State(machine)) {}
+Dos::~Dos() {
+  delete state_;
+}
+
+uint16_t Dos::psp_segment() const {
+  return state_->process.psp;
+}
+
+void Dos::console_write(const char* data, size_t n) {
+  machine_.log_console(data, n);
+  state_->console.write(data, n);
+}
+
+void Dos::start_program(const std::vector<std::string>& args) {
+  State& s = *state_;
+  uint8_t* ram = machine_.ram();
+  if (!s.booted) {
+    // MS-DOS starts once per machine: its routines and vectors, the console, the key
+    // definitions. Later programs find them as the one before left them.
+    s.booted = true;
+    for (int i = 0; i < 256; ++i) ram[(kCodeSegment << 4) + i] = 0xCF;  // IRET
+    for (int v = 0; v < 256; ++v) {
+      if (!dos_vector(v)) continue;
+      uint8_t* p = ram + v * 4;
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = 0;
+      p[2] = static_cast<uint8_t>(kCodeSegment);
+      p[3] = static_cast<uint8_t>(kCodeSegment >> 8);
+    }
+    s.console.boot(machine_.config().start_in_20_rows);
+    s.keys.reset();
+  }
+  s.drives.configure(machine_.config());
+  s.files.reset();
+  s.input.forget();
+  s.allocations = 0;
+  s.process = create_process(machine_, s.arena, args);
+  write_job_file_table(machine_, s.process.psp, s.files);
+  s.dta_seg = s.process.psp;
+  s.dta_off = 0x80;
+}
+
+void Dos::end_program() {
+  State& s = *state_;
+  s.files.close_all();
+  if (s.process.psp == 0) return;
+  write_job_file_table(machine_, s.process.psp, s.files);
+  // The vectors 22h-24h come back from the PSP, as MS-DOS puts them back at the end.
+  uint8_t* ram = machine_.ram();
+  const uint8_t* psp = ram + (static_cast<uint32_t>(s.process.psp) << 4);
+  for (int i = 0; i < 12; ++i) ram[0x22 * 4 + i] = psp[0x0A + i];
+  // The program's blocks are free again.
+  s.arena.free(s.process.environment);
+  s.arena.free(s.process.psp);
+}
+
+namespace {
+
+// An ASCIIZ path at seg:off; false when no zero byte ends it within MS-DOS's limit.
+bool read_path(Machine& m, uint16_t seg, uint16_t off, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i <= Drives::kMaxPath; ++i) {
+    uint8_t b = m.read8(Machine::linear(seg, static_cast<uint16_t>(off + i)));
+    if (b == 0) return true;
+    out += static_cast<char>(b);
+  }
+  return false;
+}
+
+}  // namespace
 
 void Dos::int21(Regs& r) {
-  switch (r.ah()) {
-    case 0x4C:
-      machine_.stop(r.al());
-    default:
-      r.cf = true;
-      r.ax = 1;
-      break;
+  try {
+    dispatch21(r);
+  } catch (const std::exception&) {
+    // Nothing of the host escapes into the program: the request failed.
+    fail(r, 5);
   }
 }
 
-void Dos::intDC(Regs&) {}
-void Dos::console_write(const char* data, size_t n) { machine_.log_console(data, n); }
-uint16_t Dos::psp_segment() const { return 0; }
+void Dos::dispatch21(Regs& r) {
+  State& s = *state_;
+  switch (r.ah()) {
+    case 0x00:  // terminate
+      machine_.stop(0);
+    case 0x01: {  // character input with echo
+      uint8_t c = s.input.wait();
+      while (c == 0x03) {
+        s.input.break_typed();
+        c = s.input.wait();
+      }
+      char ch = static_cast<char>(c);
+      console_write(&ch, 1);
+      r.set_al(c);
+      return;
+    }
+    case 0x02: {  // character output
+      char ch = static_cast<char>(r.dl());
+      console_write(&ch, 1);
+      r.set_al(r.dl());
+      return;
+    }
+    case 0x06:  // direct console I/O
+      direct_console(r);
+      return;
+    case 0x07:  // character input, no echo, no break check
+      r.set_al(s.input.wait());
+      return;
+    case 0x08: {  // character input, no echo
+      uint8_t c = s.input.wait();
+      while (c == 0x03) {
+        s.input.break_typed();
+        c = s.input.wait();
+      }
+      r.set_al(c);
+      return;
+    }
+    case 0x09: {  // "$"-ended string
+      std::string text;
+      for (uint32_t i = 0; i < 0x10000; ++i) {
+        uint8_t b = machine_.read8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
+        if (b == '$') break;
+        text += static_cast<char>(b);
+      }
+      console_write(text.data(), text.size());
+      r.set_al('$');
+      return;
+    }
+    case 0x0A:  // buffered line input: DS:DX = max, count, bytes
+      buffered_input(r);
+      return;
+    case 0x0B:  // input status
+      r.set_al(s.input.ready() ? 0xFF : 0x00);
+      return;
+    case 0x0C: {  // flush the keyboard buffer, then an input function
+      s.input.flush();
+      uint8_t f = r.al();
+      if (f == 0x01 || f == 0x06 || f == 0x07 || f == 0x08 || f == 0x0A) {
+        r.set_ah(f);
+        dispatch21(r);
+        r.set_ah(0x0C);
+      } else {
+        r.set_al(0);
+      }
+      return;
+    }
+    case 0x0E:  // select drive: the drives stay as they are; AL = number of drives
+      r.set_al(3);
+      return;
+    case 0x19:  // current drive
+      r.set_al(s.drives.current_drive());
+      return;
+    case 0x1A:
+      s.dta_seg = r.ds;
+      s.dta_off = r.dx;
+      return;
+    case 0x25: {  // set vector AL to DS:DX
+      uint8_t* p = machine_.ram() + r.al() * 4;
+      p[0] = static_cast<uint8_t>(r.dx);
+      p[1] = static_cast<uint8_t>(r.dx >> 8);
+      p[2] = static_cast<uint8_t>(r.ds);
+      p[3] = static_cast<uint8_t>(r.ds >> 8);
+      return;
+    }
+    case 0x2A:
+      get_date(r);
+      return;
+    case 0x2C:
+      get_time(r);
+      return;
+    case 0x2F:
+      r.es = s.dta_seg;
+      r.bx = s.dta_off;
+      return;
+    case 0x30:  // version 3.30
+      r.ax = 0x1E03;
+      r.bx = 0;
+      r.cx = 0;
+      return;
+    case 0x33:
+      switch (r.al()) {
+        case 0x00:
+          r.set_dl(s.break_check ? 1 : 0);
+          return;
+        case 0x01:
+          s.break_check = r.dl() != 0;
+          return;
+        case 0x05:  // boot drive: A:
+          r.set_dl(1);
+          return;
+        default:
+          r.set_al(0xFF);
+          return;
+      }
+    case 0x35: {  // get vector AL into ES:BX
+      const uint8_t* p = machine_.ram() + r.al() * 4;
+      r.bx = static_cast<uint16_t>(p[0] | (p[1] << 8));
+      r.es = static_cast<uint16_t>(p[2] | (p[3] << 8));
+      return;
+    }
+    case 0x3B:
+    case 0x3C:
+    case 0x3D:
+    case 0x41:
+    case 0x43:
+      path_function(r);
+      return;
+    case 0x3E:
+    case 0x3F:
+    case 0x40:
+    case 0x42:
+    case 0x44:
+      handle_function(r);
+      return;
+    case 0x47: {  // current directory of drive DL into DS:SI (64 bytes)
+      uint8_t drive = r.dl() == 0 ? s.drives.current_drive() : static_cast<uint8_t>(r.dl() - 1);
+      std::string dir;
+      if (!s.drives.current_directory(drive, dir)) return fail(r, 15);
+      if (dir.size() > 63) dir.resize(63);
+      for (size_t i = 0; i <= dir.size(); ++i) {
+        uint8_t b = i < dir.size() ? static_cast<uint8_t>(dir[i]) : 0;
+        machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.si + i)), b);
+      }
+      succeed(r);
+      r.ax = 0x0100;
+      return;
+    }
+    case 0x48:
+    case 0x49:
+    case 0x4A:
+      memory_function(r);
+      return;
+    case 0x4C:
+      machine_.stop(r.al());
+    case 0x50:
+      s.process.psp = r.bx;
+      return;
+    case 0x51:
+    case 0x62:
+      r.bx = s.process.psp;
+      return;
+    case 0x54:
+      r.set_al(s.verify);
+      return;
+    case 0x2E:
+      s.verify = r.al() ? 1 : 0;
+      return;
+    default:
+      fail(r, 1);
+      return;
+  }
+}
+
+void Dos::direct_console(Regs& r) {
+  State& s = *state_;
+  if (r.dl() != 0xFF) {
+    char ch = static_cast<char>(r.dl());
+    console_write(&ch, 1);
+    r.set_al(r.dl());
+    return;
+  }
+  uint8_t c = 0;
+  if (s.input.poll(c)) {
+    r.set_al(c);
+    r.zf = false;
+  } else {
+    r.set_al(0);
+    r.zf = true;
+  }
+}
+
+void Dos::buffered_input(Regs& r) {
+  State& s = *state_;
+  uint8_t max = machine_.read8(Machine::linear(r.ds, r.dx));
+  if (max == 0) return;
+  std::string line = s.input.read_line(static_cast<size_t>(max - 1));
+  machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + 1)),
+                  static_cast<uint8_t>(line.size()));
+  line += '\r';
+  for (size_t i = 0; i < line.size(); ++i) {
+    machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + 2 + i)),
+                    static_cast<uint8_t>(line[i]));
+  }
+}
+
+void Dos::get_time(Regs& r) {
+  const auto& fixed = machine_.config().fixed_clock;
+  if (fixed) {
+    r.set_ch(fixed->hour);
+    r.set_cl(fixed->minute);
+    r.set_dh(fixed->second);
+    r.set_dl(fixed->hundredths);
+    return;
+  }
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  struct tm local {};
+  localtime_r(&now.tv_sec, &local);
+  r.set_ch(static_cast<uint8_t>(local.tm_hour));
+  r.set_cl(static_cast<uint8_t>(local.tm_min));
+  r.set_dh(static_cast<uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec));
+  r.set_dl(static_cast<uint8_t>(now.tv_nsec / 10000000));
+}
+
+void Dos::get_date(Regs& r) {
+  time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  r.cx = static_cast<uint16_t>(local.tm_year + 1900);
+  r.set_dh(static_cast<uint8_t>(local.tm_mon + 1));
+  r.set_dl(static_cast<uint8_t>(local.tm_mday));
+  r.set_al(static_cast<uint8_t>(local.tm_wday));
+}
+
+void Dos::path_function(Regs& r) {
+  State& s = *state_;
+  std::string path;
+  if (!read_path(machine_, r.ds, r.dx, path)) return fail(r, 3);
+  uint8_t function = r.ah();
+  if (function == 0x3B) {
+    int error = s.drives.change_directory(path);
+    if (error) return fail(r, error);
+    return succeed(r);
+  }
+  bool creating = function == 0x3C;
+  Drives::Resolved where = s.drives.resolve(path, !creating);
+  if (where.error) return fail(r, where.error);
+  switch (function) {
+    case 0x3C:
+    case 0x3D: {
+      uint16_t handle = 0;
+      int error = creating ? s.files.create(where.host, handle)
+                           : s.files.open(where.host, static_cast<uint8_t>(r.al() & 0x07), handle);
+      if (error) return fail(r, error);
+      write_job_file_table(machine_, s.process.psp, s.files);
+      succeed(r);
+      r.ax = handle;
+      return;
+    }
+    case 0x41: {
+      std::error_code ec;
+      if (std::filesystem::is_directory(where.host, ec)) return fail(r, 5);
+      if (!std::filesystem::remove(where.host, ec) || ec) return fail(r, ec ? 5 : 2);
+      return succeed(r);
+    }
+    case 0x43: {
+      std::error_code ec;
+      auto status = std::filesystem::status(where.host, ec);
+      if (ec) return fail(r, 2);
+      if (r.al() == 0x00) {
+        uint16_t attributes = std::filesystem::is_directory(status) ? 0x10 : 0x20;
+        if ((status.permissions() & std::filesystem::perms::owner_write) ==
+            std::filesystem::perms::none) {
+          attributes |= 0x01;
+        }
+        r.cx = attributes;
+        return succeed(r);
+      }
+      if (r.al() == 0x01) return succeed(r);  // attributes are not kept on the host
+      return fail(r, 1);
+    }
+    default:
+      return fail(r, 1);
+  }
+}
+
+void Dos::handle_function(Regs& r) {
+  State& s = *state_;
+  uint16_t handle = r.bx;
+  FileTable::Kind kind = s.files.kind(handle);
+  switch (r.ah()) {
+    case 0x3E: {
+      int error = s.files.close(handle);
+      if (error) return fail(r, error);
+      write_job_file_table(machine_, s.process.psp, s.files);
+      return succeed(r);
+    }
+    case 0x3F: {  // read CX bytes into DS:DX
+      std::vector<uint8_t> data(r.cx);
+      size_t done = 0;
+      if (kind == FileTable::Kind::console) {
+        done = s.input.read_handle(data.data(), data.size());
+      } else if (kind == FileTable::Kind::null_device) {
+        done = 0;
+      } else {
+        int error = s.files.read(handle, data.data(), data.size(), done);
+        if (error) return fail(r, error);
+      }
+      for (size_t i = 0; i < done; ++i) {
+        machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)), data[i]);
+      }
+      succeed(r);
+      r.ax = static_cast<uint16_t>(done);
+      return;
+    }
+    case 0x40: {  // write CX bytes from DS:DX
+      std::vector<uint8_t> data(r.cx);
+      for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = machine_.read8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
+      }
+      size_t done = data.size();
+      if (kind == FileTable::Kind::console) {
+        console_write(reinterpret_cast<const char*>(data.data()), data.size());
+      } else if (kind == FileTable::Kind::null_device) {
+        // taken and dropped
+      } else if (data.empty()) {
+        if (int error = s.files.truncate(handle)) return fail(r, error);
+      } else {
+        if (int error = s.files.write(handle, data.data(), data.size(), done)) {
+          return fail(r, error);
+        }
+      }
+      succeed(r);
+      r.ax = static_cast<uint16_t>(done);
+      return;
+    }
+    case 0x42: {  // move the file pointer: AL whence, CX:DX offset; DX:AX the new position
+      int32_t offset = static_cast<int32_t>((static_cast<uint32_t>(r.cx) << 16) | r.dx);
+      uint32_t position = 0;
+      if (int error = s.files.seek(handle, r.al(), offset, position)) return fail(r, error);
+      succeed(r);
+      r.ax = static_cast<uint16_t>(position);
+      r.dx = static_cast<uint16_t>(position >> 16);
+      return;
+    }
+    case 0x44: {  // IOCTL: only 00h, the device information
+      if (r.al() != 0x00) return fail(r, 1);
+      if (kind == FileTable::Kind::free) return fail(r, 6);
+      if (kind == FileTable::Kind::console) {
+        r.dx = static_cast<uint16_t>(0x80 | (handle == 0 ? 0x01 : 0x02) | 0x10);
+      } else if (kind == FileTable::Kind::null_device) {
+        r.dx = 0x80;
+      } else {
+        r.dx = s.drives.current_drive();
+      }
+      r.ax = r.dx;
+      return succeed(r);
+    }
+    default:
+      return fail(r, 1);
+  }
+}
+
+void Dos::memory_function(Regs& r) {
+  State& s = *state_;
+  uint16_t largest = 0;
+  switch (r.ah()) {
+    case 0x48: {
+      int allowed = machine_.config().block_allocations_allowed;
+      if (allowed >= 0 && s.allocations >= allowed) {
+        fail(r, 8);
+        r.bx = 0;
+        return;
+      }
+      uint16_t segment = 0;
+      int error = s.arena.allocate(r.bx, s.process.psp, segment, largest);
+      if (error) {
+        fail(r, error);
+        r.bx = largest;
+        return;
+      }
+      ++s.allocations;
+      succeed(r);
+      r.ax = segment;
+      return;
+    }
+    case 0x49: {
+      int error = s.arena.free(r.es);
+      if (error) return fail(r, error);
+      return succeed(r);
+    }
+    case 0x4A: {
+      int error = s.arena.resize(r.es, r.bx, largest);
+      if (error) {
+        fail(r, error);
+        if (error == 8) r.bx = largest;
+        return;
+      }
+      return succeed(r);
+    }
+    default:
+      return fail(r, 1);
+  }
+}
+
+void Dos::intDC(Regs& r) {
+  State& s = *state_;
+  switch (r.cl()) {
+    case 0x0C:
+      s.keys.read(machine_, r.ax, r.ds, r.dx);
+      return;
+    case 0x0D:
+      s.keys.set(machine_, r.ax, r.ds, r.dx);
+      return;
+    default:
+      return;  // other extended functions: nothing
+  }
+}
 
 }  // namespace machine

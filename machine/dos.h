@@ -34,6 +34,15 @@ class Dos {
   uint16_t psp_segment() const;
 
  private:
+  void dispatch21(Regs& regs);
+  void direct_console(Regs& regs);
+  void buffered_input(Regs& regs);
+  void get_time(Regs& regs);
+  void get_date(Regs& regs);
+  void path_function(Regs& regs);
+  void handle_function(Regs& regs);
+  void memory_function(Regs& regs);
+
   struct State;
   Machine& machine_;
   State* state_;

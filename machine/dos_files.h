@@ -1,0 +1,56 @@
+// The handles of the running program: 20 of them, as MS-DOS's job file table holds. 0-2 are the
+// console (standard input, output and error), 3 and 4 the auxiliary and printer devices (which
+// take every byte and give none); files opened by the program get 5 and up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+namespace machine {
+
+class FileTable {
+ public:
+  static constexpr int kHandles = 20;
+
+  enum class Kind : uint8_t { free, console, null_device, file };
+
+  FileTable() = default;
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // The five standard handles, the rest free (files still open are closed first).
+  void reset();
+  void close_all();
+
+  // Results are MS-DOS error codes (0 = success).
+  // access: 0 read, 1 write, 2 read and write.
+  int open(const std::filesystem::path& host, uint8_t access, uint16_t& handle);
+  int create(const std::filesystem::path& host, uint16_t& handle);
+  int close(uint16_t handle);
+  Kind kind(uint16_t handle) const;
+  // For files only: reads or writes up to n bytes; `done` is the count.
+  int read(uint16_t handle, uint8_t* data, size_t n, size_t& done);
+  int write(uint16_t handle, const uint8_t* data, size_t n, size_t& done);
+  // Writing 0 bytes cuts the file at the current position, as MS-DOS does.
+  int truncate(uint16_t handle);
+  // whence: 0 start, 1 current, 2 end. A device stays at 0.
+  int seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t& position);
+
+  // The job file table as the PSP shows it: FFh for a free handle, else a system file number.
+  uint8_t table_byte(uint16_t handle) const;
+
+ private:
+  struct Entry {
+    Kind kind = Kind::free;
+    int fd = -1;
+    bool readable = false;
+    bool writable = false;
+  };
+  int take_free(uint16_t& handle) const;
+  const Entry* file(uint16_t handle) const;
+  std::array<Entry, kHandles> entries_{};
+};
+
+}  // namespace machine

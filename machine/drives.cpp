@@ -1,0 +1,224 @@
+#include "machine/drives.h"
+
+#include <system_error>
+
+#include "machine/config.h"
+
+namespace machine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char fold(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool host_is_directory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool host_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec)) || fs::exists(p, ec);
+}
+
+// The host entry of `folder` whose name is `name`: the exact name when it exists, otherwise the
+// first entry that matches without regard to case; empty when none does.
+std::string find_entry(const fs::path& folder, const std::string& name) {
+  if (host_exists(folder / name)) return name;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return {};
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return {};
+    std::string entry = it->path().filename().string();
+    if (same_name(entry, name)) return entry;
+  }
+  return {};
+}
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (is_separator(c)) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+bool has_wildcard(const std::string& name) {
+  return name.find_first_of("*?") != std::string::npos;
+}
+
+}  // namespace
+
+void Drives::configure(const MachineConfig& config) {
+  std::error_code ec;
+  a_ = Drive{};
+  a_.present = true;
+  a_.root =
+      fs::absolute(config.program_dir.empty() ? fs::path(".") : fs::path(config.program_dir), ec)
+          .lexically_normal();
+  if (ec) a_.root = config.program_dir;
+
+  c_ = Drive{};
+  c_.present = true;
+  c_.root = "/";
+  fs::path current =
+      config.current_dir.empty() ? fs::current_path(ec) : fs::path(config.current_dir);
+  if (ec) current = "/";
+  current = fs::absolute(current, ec).lexically_normal();
+  if (ec) current = "/";
+  for (const fs::path& part : current.relative_path()) {
+    std::string name = part.string();
+    if (!name.empty()) c_.current.push_back(name);
+  }
+}
+
+const Drives::Drive* Drives::drive(char letter) const {
+  switch (fold(letter)) {
+    case 'A':
+      return &a_;
+    case 'C':
+      return &c_;
+    default:
+      return nullptr;
+  }
+}
+
+Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) const {
+  Resolved result;
+  if (dos_path.empty() || dos_path.size() > kMaxPath) {
+    result.error = 3;
+    return result;
+  }
+  std::string rest = dos_path;
+  const Drive* d = &c_;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    d = drive(rest[0]);
+    rest = rest.substr(2);
+  }
+  if (!d || !d->present) {
+    result.error = 3;
+    return result;
+  }
+
+  std::vector<std::string> parts;
+  bool absolute = !rest.empty() && is_separator(rest[0]);
+  if (!absolute) parts = d->current;
+  std::string text = absolute ? rest.substr(1) : rest;
+  std::vector<std::string> given;
+  if (!text.empty()) given = split(text);
+  for (const std::string& name : given) {
+    if (name.empty()) {
+      // "a\\b", or a path that ends in a separator.
+      result.error = 3;
+      return result;
+    }
+    if (name == ".") continue;
+    if (name == "..") {
+      if (parts.empty()) {
+        result.error = 3;
+        return result;
+      }
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(name);
+  }
+  if (given.empty() && !absolute) {
+    // "C:" alone.
+    result.error = 3;
+    return result;
+  }
+
+  // Walk the folders on the host, matching each name as MS-DOS would.
+  fs::path host = d->root;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (has_wildcard(parts[i])) {
+      result.error = 3;
+      return result;
+    }
+    std::string entry = find_entry(host, parts[i]);
+    if (entry.empty() || !host_is_directory(host / entry)) {
+      result.error = 3;
+      return result;
+    }
+    host /= entry;
+  }
+  if (parts.empty()) {
+    // The root itself.
+    result.host = host;
+    result.exists = true;
+    return result;
+  }
+  const std::string& name = parts.back();
+  if (has_wildcard(name)) {
+    result.error = must_exist ? 2 : 3;
+    return result;
+  }
+  std::string entry = find_entry(host, name);
+  if (entry.empty()) {
+    if (must_exist) {
+      result.error = 2;
+      return result;
+    }
+    result.host = host / name;
+    return result;
+  }
+  result.host = host / entry;
+  result.exists = true;
+  return result;
+}
+
+bool Drives::current_directory(uint8_t drive_number, std::string& out) const {
+  const Drive* d = drive_number == 0 ? &a_ : drive_number == 2 ? &c_ : nullptr;
+  if (!d || !d->present) return false;
+  out.clear();
+  for (size_t i = 0; i < d->current.size(); ++i) {
+    if (i) out += '\\';
+    out += d->current[i];
+  }
+  return true;
+}
+
+int Drives::change_directory(const std::string& dos_path) {
+  // Resolve a file name inside the folder, then take the folder's components back.
+  Resolved r = resolve(dos_path, true);
+  if (r.error || !host_is_directory(r.host)) return 3;
+  std::string rest = dos_path;
+  Drive* d = &c_;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    d = fold(rest[0]) == 'A' ? &a_ : &c_;
+  }
+  fs::path relative = r.host.lexically_relative(d->root);
+  std::vector<std::string> parts;
+  for (const fs::path& part : relative) {
+    std::string name = part.string();
+    if (!name.empty() && name != ".") parts.push_back(name);
+  }
+  d->current = parts;
+  return 0;
+}
+
+}  // namespace machine

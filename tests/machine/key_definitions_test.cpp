@@ -1,0 +1,142 @@
+// The extended MS-DOS key definitions (int DCh) and what console input makes of keys.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "machine/machine.h"
+#include "tests/machine/dos_calls.h"
+
+namespace {
+
+using dos_test::get_bytes;
+using dos_test::int21;
+using dos_test::kScratch;
+using dos_test::put_bytes;
+using machine::Regs;
+
+Regs int_dc(uint8_t cl, uint16_t ax, uint16_t dx) {
+  Regs r;
+  r.ax = ax;
+  r.cx = cl;
+  r.ds = kScratch;
+  r.dx = dx;
+  machine::int86(0xDC, r);
+  return r;
+}
+
+// Keys typed one at a time whenever the program finds the buffer empty; then the run ends.
+class Typist : public machine::HostHooks {
+ public:
+  explicit Typist(std::deque<uint16_t> keys) : keys_(std::move(keys)) {}
+  void idle(machine::Machine& m) override {
+    if (keys_.empty()) m.stop(3);
+    m.push_key(keys_.front());
+    keys_.pop_front();
+  }
+
+ private:
+  std::deque<uint16_t> keys_;
+};
+
+TEST(KeyDefinitions, CursorKeysStartWithMsDosDefinitions) {
+  machine::Machine m;
+  m.run([] {
+    struct Case {
+      uint16_t key;
+      std::string slot;
+    } cases[] = {
+        {0x19, std::string("\x0B\0\0\0\0\0", 6)},
+        {0x1A, std::string("\x08\0\0\0\0\0", 6)},
+        {0x1B, std::string("\x0C\0\0\0\0\0", 6)},
+        {0x1C, std::string("\x0A\0\0\0\0\0", 6)},
+    };
+    for (const Case& c : cases) {
+      put_bytes(std::string(8, '\xAA'), kScratch, 0x100);
+      int_dc(0x0C, c.key, 0x100);
+      EXPECT_EQ(get_bytes(kScratch, 0x100, 6), c.slot) << c.key;
+      EXPECT_EQ(machine::peekb(kScratch, 0x106), 0xAA);  // a 6-byte slot, nothing more
+    }
+  });
+}
+
+TEST(KeyDefinitions, SetThenRestore) {
+  machine::Machine m;
+  m.run([] {
+    // Save, set as the framework does, read back, put the saved one back.
+    int_dc(0x0C, 0x19, 0x100);
+    put_bytes(std::string("\x1E\0", 2), kScratch, 0x200);
+    int_dc(0x0D, 0x19, 0x200);
+    int_dc(0x0C, 0x19, 0x300);
+    EXPECT_EQ(get_bytes(kScratch, 0x300, 6), std::string("\x1E\0\0\0\0\0", 6));
+    // A definition longer than its slot keeps what fits with the zero byte behind it.
+    put_bytes("ABCDEFGHIJ", kScratch, 0x200);
+    int_dc(0x0D, 0x1A, 0x200);
+    int_dc(0x0C, 0x1A, 0x300);
+    EXPECT_EQ(get_bytes(kScratch, 0x300, 6), std::string("ABCDE\0", 6));
+
+    int_dc(0x0D, 0x19, 0x100);
+    int_dc(0x0C, 0x19, 0x300);
+    EXPECT_EQ(get_bytes(kScratch, 0x300, 6), std::string("\x0B\0\0\0\0\0", 6));
+    // All keys at once: 20 slots of 16 bytes, then 11 of 6; ↑ is at 20 * 16 + 4 * 6.
+    int_dc(0x0C, 0x0000, 0x400);
+    EXPECT_EQ(machine::peekb(kScratch, 0x400 + 320 + 4 * 6), 0x0B);
+    EXPECT_EQ(get_bytes(kScratch, 0x400 + 320 + 5 * 6, 6), std::string("ABCDE\0", 6));
+  });
+  // The definitions outlive the program, as MS-DOS keeps them.
+  m.run([] {
+    int_dc(0x0C, 0x1A, 0x300);
+    EXPECT_EQ(get_bytes(kScratch, 0x300, 6), std::string("ABCDE\0", 6));
+  });
+}
+
+TEST(KeyDefinitions, DirectConsoleInputDeliversCharactersAndDefinitions) {
+  machine::Machine m;
+  m.run([&] {
+    // Nothing waiting: ZF set.
+    Regs none = int21(0x06FF & 0xFF00, 0, 0, 0xFF);
+    EXPECT_TRUE(none.zf);
+    // 'a', ↑ (no character: its definition 0Bh), f·1 (ESC S), HELP (defined empty: passed over),
+    // XFER (no character, no definition: passed over), RETURN.
+    for (uint16_t key : {0x1D61, 0x3A00, 0x6200, 0x3F00, 0x3500, 0x1C0D}) m.push_key(key);
+    std::string got;
+    for (;;) {
+      Regs r = int21(0x0600, 0, 0, 0xFF);
+      if (r.zf) break;
+      got += static_cast<char>(r.al());
+    }
+    EXPECT_EQ(got, "a\x0B\x1BS\r");
+    EXPECT_EQ(m.keys_waiting(), 0);
+  });
+}
+
+TEST(KeyDefinitions, FlushEmptiesTheBuffer) {
+  machine::Machine m;
+  m.run([&] {
+    m.push_key(0x1D61);
+    m.push_key(0x1E73);
+    Regs r = int21(0x0C06, 0, 0, 0xFF);
+    EXPECT_TRUE(r.zf);
+    EXPECT_EQ(m.keys_waiting(), 0);
+  });
+}
+
+TEST(KeyDefinitions, ReadingStandardInputTakesALine) {
+  machine::Machine m;
+  Typist typist({0x1D61, 0x1E62, 0x0E08, 0x1F63, 0x3B00, 0x1C0D, 0x1D78, 0x1C0D});
+  m.set_host(&typist);
+  m.run([] {
+    Regs r = int21(0x3F00, 0, 100, 0x100);
+    EXPECT_FALSE(r.cf);
+    // a, b rubbed out, c, ← (its definition 08h rubs out c too), RETURN.
+    EXPECT_EQ(get_bytes(kScratch, 0x100, r.ax), "a\r\n");
+    // A short read leaves the rest of the line for the next one.
+    Regs first = int21(0x3F00, 0, 1, 0x100);
+    EXPECT_EQ(get_bytes(kScratch, 0x100, first.ax), "x");
+    Regs rest = int21(0x3F00, 0, 10, 0x100);
+    EXPECT_EQ(get_bytes(kScratch, 0x100, rest.ax), "\r\n");
+  });
+  EXPECT_EQ(m.console_log().substr(0, 2), "ab");
+}
+
+}  // namespace
