@@ -393,6 +393,16 @@ void Dos::path_function(Regs& r) {
     return succeed(r);
   }
   bool creating = function == 0x3C;
+  if (char device = Drives::device(path); device && (creating || function == 0x3D)) {
+    uint16_t handle = 0;
+    int error = s.files.open_device(
+        device == 'C' ? FileTable::Kind::console : FileTable::Kind::null_device, handle);
+    if (error) return fail(r, error);
+    write_job_file_table(machine_, s.process.psp, s.files);
+    succeed(r);
+    r.ax = handle;
+    return;
+  }
   Drives::Resolved where = s.drives.resolve(path, !creating);
   if (where.error) return fail(r, where.error);
   switch (function) {
@@ -449,7 +459,7 @@ void Dos::handle_function(Regs& r) {
       std::vector<uint8_t> data(r.cx);
       size_t done = 0;
       if (kind == FileTable::Kind::console) {
-        done = s.input.read_handle(data.data(), data.size());
+        if (!data.empty()) done = s.input.read_handle(data.data(), data.size());
       } else if (kind == FileTable::Kind::null_device) {
         done = 0;
       } else {
@@ -516,6 +526,7 @@ void Dos::memory_function(Regs& r) {
   uint16_t largest = 0;
   switch (r.ah()) {
     case 0x48: {
+      // Once the allowance of a test is used up, no memory is left at all.
       int allowed = machine_.config().block_allocations_allowed;
       if (allowed >= 0 && s.allocations >= allowed) {
         fail(r, 8);

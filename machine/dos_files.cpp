@@ -76,6 +76,12 @@ int FileTable::open(const std::filesystem::path& host, uint8_t access, uint16_t&
   return 0;
 }
 
+int FileTable::open_device(Kind kind, uint16_t& handle) {
+  if (int error = take_free(handle)) return error;
+  entries_[handle] = {kind, -1, true, true};
+  return 0;
+}
+
 int FileTable::create(const std::filesystem::path& host, uint16_t& handle) {
   if (int error = take_free(handle)) return error;
   struct stat st {};
@@ -163,7 +169,7 @@ uint8_t FileTable::table_byte(uint16_t handle) const {
     case Kind::null_device:
       return static_cast<uint8_t>(handle == 3 ? 0 : 2);  // AUX, PRN
     case Kind::file:
-      return static_cast<uint8_t>(handle);
+      return static_cast<uint8_t>(handle);  // a system file number of its own
   }
   return 0xFF;
 }

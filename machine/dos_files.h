@@ -28,6 +28,8 @@ class FileTable {
   // access: 0 read, 1 write, 2 read and write.
   int open(const std::filesystem::path& host, uint8_t access, uint16_t& handle);
   int create(const std::filesystem::path& host, uint16_t& handle);
+  // A device opened by its name (CON, AUX, PRN, NUL): console or null_device.
+  int open_device(Kind kind, uint16_t& handle);
   int close(uint16_t handle);
   Kind kind(uint16_t handle) const;
   // For files only: reads or writes up to n bytes; `done` is the count.

@@ -95,6 +95,15 @@ void Drives::configure(const MachineConfig& config) {
   }
 }
 
+char Drives::device(const std::string& dos_path) {
+  size_t start = dos_path.find_last_of("\\/:");
+  std::string name = dos_path.substr(start == std::string::npos ? 0 : start + 1);
+  name = name.substr(0, name.find('.'));
+  if (same_name(name, "CON")) return 'C';
+  if (same_name(name, "AUX") || same_name(name, "PRN") || same_name(name, "NUL")) return 'N';
+  return 0;
+}
+
 const Drives::Drive* Drives::drive(char letter) const {
   switch (fold(letter)) {
     case 'A':

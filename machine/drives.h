@@ -26,6 +26,10 @@ class Drives {
     std::filesystem::path host;
     bool exists = false;  // the last component names something on the host
   };
+  // The device a path names (CON, AUX, PRN, NUL, with any extension, in any folder, as MS-DOS
+  // finds them): 'C' console, 'N' a device that takes every byte and gives none, 0 none.
+  static char device(const std::string& dos_path);
+
   // `must_exist`: a missing last component is error 2 (open, delete); otherwise it is resolved
   // to the name as given, in the folder found (create).
   Resolved resolve(const std::string& dos_path, bool must_exist) const;

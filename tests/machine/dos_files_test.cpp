@@ -294,3 +294,29 @@ TEST_F(DosFiles, CurrentDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DosFiles, DeviceNamesOpenDevices) {
+  machine::Machine m(config_);
+  m.run([&] {
+    for (const char* name : {"CON", "con.txt", "Sub\\Nul", "A:\\PRN", "aux"}) {
+      SCOPED_TRACE(name);
+      Regs r = open_path(name, 2);
+      ASSERT_FALSE(r.cf);
+      put_bytes("x", kScratch, 0x100);
+      Regs w = int21(0x4000, r.ax, 1, 0x100);
+      EXPECT_FALSE(w.cf);
+      EXPECT_EQ(w.ax, 1);
+      EXPECT_FALSE(int21(0x3E00, r.ax).cf);
+    }
+    // Reading nothing from the console takes no key.
+    Regs none = int21(0x3F00, 0, 0, 0x100);
+    EXPECT_FALSE(none.cf);
+    EXPECT_EQ(none.ax, 0);
+  });
+  EXPECT_EQ(m.console_log(), "xx");
+  EXPECT_FALSE(fs::exists(root_ / "con.txt"));
+}
+
+}  // namespace
