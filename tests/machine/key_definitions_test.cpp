@@ -140,3 +140,51 @@ TEST(KeyDefinitions, ReadingStandardInputTakesALine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleInput, BufferedLineInput) {
+  machine::Machine m;
+  Typist typist({0x1D61, 0x1E62, 0x1F63, 0x2064, 0x1C0D});
+  m.set_host(&typist);
+  m.run([] {
+    // Room for 3 bytes and the CR: typing goes on until RETURN, what does not fit is not taken.
+    machine::pokeb(kScratch, 0x100, 4);
+    int21(0x0A00, 0, 0, 0x100);
+    EXPECT_EQ(get_bytes(kScratch, 0x101, 5), std::string("\x03"
+                                                         "abc\r",
+                                                         5));
+  });
+  EXPECT_EQ(m.console_log(), "abc\r");
+}
+
+TEST(ConsoleInput, CtrlCEndsTheProgramUnlessItHasAHandler) {
+  {
+    machine::Machine m;
+    Typist typist({0x1D61, 0x2B03, 0x1C0D});
+    m.set_host(&typist);
+    bool after = false;
+    int status = m.run([&] {
+      int21(0x3F00, 0, 10, 0x100);
+      after = true;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(m.console_log(), "a^C\r\n");
+  }
+  {
+    machine::Machine m;
+    Typist typist({0x1D61, 0x2B03, 0x1C0D});
+    m.set_host(&typist);
+    m.run([&] {
+      int21(0x2523, 0, 0, 0x0000, 0x7000);  // the program's own do-nothing handler
+      Regs r = int21(0x3F00, 0, 10, 0x100);
+      EXPECT_EQ(get_bytes(kScratch, 0x100, r.ax), "a\r\n");
+      // Direct input takes CTRL+C as a character.
+      m.push_key(0x2B03);
+      EXPECT_EQ(int21(0x0600, 0, 0, 0xFF).al(), 0x03);
+    });
+  }
+}
+
+}  // namespace
