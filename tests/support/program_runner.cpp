@@ -12,7 +12,9 @@ namespace {
 // crt::start takes a plain function pointer; the body of the current run sits here.
 const ProgramBody* g_body = nullptr;
 
-int trampoline(int argc, char** argv) { return (*g_body)(argc, argv); }
+int trampoline(int argc, char** argv) {
+  return (*g_body)(argc, argv);
+}
 
 class ScriptedKeys : public machine::HostHooks {
  public:

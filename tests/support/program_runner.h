@@ -21,13 +21,13 @@ struct RunResult {
   std::string trace;    // the machine's trace of the run
   std::string console;  // every byte written to the console
   std::unique_ptr<machine::DisplaySnapshot> screen = std::make_unique<machine::DisplaySnapshot>();
-  int keys_left = 0;    // keys of the list that the program did not take
+  int keys_left = 0;  // keys of the list that the program did not take
 };
 
 struct RunOptions {
   machine::MachineConfig config;
-  std::vector<std::string> args;   // the command line after the program's name
-  std::vector<uint16_t> keys;      // typed one at a time, whenever the buffer is found empty
+  std::vector<std::string> args;  // the command line after the program's name
+  std::vector<uint16_t> keys;     // typed one at a time, whenever the buffer is found empty
   bool trace = false;
   // Called once the run has ended, with the machine still there (for memory and ports).
   std::function<void(machine::Machine&)> inspect;

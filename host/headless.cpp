@@ -1,0 +1,61 @@
+#include "host/headless.h"
+
+#include <memory>
+
+#include "render/frame.h"
+#include "render/png.h"
+#include "render/text_dump.h"
+
+namespace host {
+
+HeadlessFrontend::HeadlessFrontend(KeyScript script, std::FILE* dump,
+                                   std::optional<std::string> png_pattern)
+    : script_(std::move(script)), dump_(dump), png_pattern_(std::move(png_pattern)) {}
+
+void HeadlessFrontend::idle(machine::Machine& machine) {
+  while (next_ < script_.steps.size() && script_.steps[next_].dump) {
+    ++next_;
+    take_dump(machine);
+  }
+  if (next_ < script_.steps.size()) {
+    machine.push_key(script_.steps[next_++].key_code);
+    return;
+  }
+  std::fputs("drel: the key script ran out while the program waited for a key\n", stderr);
+  stopped_ = true;
+  machine.stop(3);
+}
+
+void HeadlessFrontend::take_dump(machine::Machine& machine) {
+  ++dumps_;
+  auto snapshot = std::make_unique<machine::DisplaySnapshot>();
+  machine.snapshot(*snapshot);
+  std::string text = render::text_dump(*snapshot, dumps_);
+  if (std::fwrite(text.data(), 1, text.size(), dump_) != text.size() || std::fflush(dump_) != 0) {
+    if (error_.empty()) error_ = "could not write the screen dump";
+  }
+  if (png_pattern_) {
+    render::Frame frame;
+    render::render_frame(*snapshot, frame);
+    std::string path = numbered_path(*png_pattern_, dumps_);
+    std::string why;
+    if (!render::write_png(path, frame, why) && error_.empty()) {
+      error_ = "could not write " + path + ": " + why;
+    }
+  }
+}
+
+std::string numbered_path(const std::string& pattern, int number) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
+      out += std::to_string(number);
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace host

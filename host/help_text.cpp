@@ -1,0 +1,54 @@
+#include "host/help_text.h"
+
+namespace host {
+
+const char kVersionText[] = "drel 2.01\n";
+
+const char kHelpText[] =
+    R"(Usage: drel [HOST OPTIONS] [PROGRAM ARGUMENTS]
+
+Drel, an examination drill for the PC-9801, on an emulated PC-9801 with MS-DOS.
+Host options begin with "--"; every other argument, and everything after a lone "--",
+is the program's own command line.
+
+Host options:
+  --frontend=terminal|window|headless
+                      how to show the machine (default: terminal when standard input
+                      and output are a terminal; --keys alone means headless)
+  --keys=SCRIPT       keys to type, comma-separated: key names (esc tab space enter bs
+                      up down left right help home ins del rollup rolldown xfer nfer
+                      f1..f10 kp0..kp9 comma), single characters as typed on the
+                      PC-9801 keyboard, KeyCodes as 0xHHHH, and "dump" for a screen dump
+                      when the program next waits for a key
+  --dump=FILE         where screen dumps go ("-" = standard output, the default)
+  --png=FILE          each dump also as a 640 x 400 PNG ("%d" = the dump's number)
+  --trace=FILE        one line per port access and interrupt request
+  --clock=HH:MM:SS    the time of day that MS-DOS answers, fixed
+  --program-dir=DIR   the host folder of drive A: (the program's own folder with
+                      Drel.txt and the definition files)
+  --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable)
+  --scale=N           window front end: integer scale (default 2)
+  --help, --version
+
+Program arguments (the drill's command line):
+  /Fpath              the question bank (default: Drel.txt in the program's folder)
+  /Qn                 practice set n (1 to 32: variant n of every question);
+                      /Q0 or no /Q: examination mode (random variants)
+  /@                  guest mode: draw on graphics page 1, leave the rest as found
+  /D                  search the program's own definition file before ZT.def
+  /G                  no graphics: text frames and reversed text only
+
+Keys of the drill:
+  1 2 3 4             choose an answer          0        no answer
+  left / right        previous / next answer    up / down, b / n   previous / next question
+  f1 (採点), a, space  mark the paper            f2 (Help), HELP    show this question's answer
+  f6 (試験)           examination mode          f7 (練習) / f8 (↓)  next / previous practice set
+  f9 (再挑戦), tab     a new paper               f10 (終了), q, esc  quit
+  On a PC keyboard, End is HELP, Home is HOME/CLR, Page Down / Page Up are ROLL UP / ROLL DOWN.
+
+Exit status: the program's own (0 after quitting, 1 after a faulty question bank);
+2 for a malformed option or key script; 3 when the key script ran out while the program
+waited for a key; 128 + N after signal N.
+)";
+
+}  // namespace host

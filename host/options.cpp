@@ -1,0 +1,99 @@
+#include "host/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+bool parse_clock(const std::string& text, machine::TimeOfDay& t) {
+  unsigned h = 0, m = 0, s = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3) return false;
+  if (text.size() != 8 || h > 23 || m > 59 || s > 59) return false;
+  t = {static_cast<uint8_t>(h), static_cast<uint8_t>(m), static_cast<uint8_t>(s), 0};
+  return true;
+}
+
+// "--name=value" -> value when the argument is that option.
+bool take_value(const std::string& arg, const char* name, std::string& value) {
+  size_t n = std::strlen(name);
+  if (arg.compare(0, n, name) != 0 || arg.size() <= n || arg[n] != '=') return false;
+  value = arg.substr(n + 1);
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions parse_host_options(int argc, char** argv) {
+  ParsedOptions parsed;
+  HostOptions& o = parsed.options;
+  bool only_program_args = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (only_program_args || arg.compare(0, 2, "--") != 0) {
+      o.program_args.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_program_args = true;
+      continue;
+    }
+    std::string value;
+    if (arg == "--help") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (take_value(arg, "--frontend", value)) {
+      if (value == "terminal") {
+        o.frontend = Frontend::terminal;
+      } else if (value == "window") {
+        o.frontend = Frontend::window;
+      } else if (value == "headless") {
+        o.frontend = Frontend::headless;
+      } else {
+        parsed.error = "--frontend takes terminal, window or headless, not '" + value + "'";
+        return parsed;
+      }
+    } else if (take_value(arg, "--keys", value) || arg == "--keys=") {
+      o.keys = value;
+    } else if (take_value(arg, "--dump", value)) {
+      o.dump = value;
+    } else if (take_value(arg, "--png", value)) {
+      o.png = value;
+    } else if (take_value(arg, "--trace", value)) {
+      o.trace = value;
+    } else if (take_value(arg, "--clock", value)) {
+      machine::TimeOfDay t;
+      if (!parse_clock(value, t)) {
+        parsed.error = "--clock takes HH:MM:SS (00:00:00 to 23:59:59), not '" + value + "'";
+        return parsed;
+      }
+      o.clock = t;
+    } else if (take_value(arg, "--program-dir", value)) {
+      o.program_dir = value;
+    } else if (take_value(arg, "--env", value)) {
+      size_t eq = value.find('=');
+      if (eq == 0 || eq == std::string::npos) {
+        parsed.error = "--env takes NAME=VALUE, not '" + value + "'";
+        return parsed;
+      }
+      o.env.push_back(value);
+    } else if (take_value(arg, "--scale", value)) {
+      int n = 0;
+      char tail = 0;
+      if (std::sscanf(value.c_str(), "%d%c", &n, &tail) != 1 || n < 1 || n > 8) {
+        parsed.error = "--scale takes a whole number from 1 to 8, not '" + value + "'";
+        return parsed;
+      }
+      o.scale = n;
+    } else {
+      parsed.error = "unknown option '" + arg + "' (see drel --help)";
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace host

@@ -1,0 +1,37 @@
+// drel's host options: everything that begins with "--"; every other argument, and everything
+// after a lone "--", is the program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/config.h"
+
+namespace host {
+
+enum class Frontend { automatic, terminal, window, headless };
+
+struct HostOptions {
+  Frontend frontend = Frontend::automatic;
+  std::optional<std::string> keys;  // the key script
+  std::string dump = "-";           // where dumps go; "-" is standard output
+  std::optional<std::string> png;   // each dump also as PNG; "%d" = the dump's number
+  std::optional<std::string> trace;
+  std::optional<machine::TimeOfDay> clock;
+  std::optional<std::string> program_dir;
+  std::vector<std::string> env;  // NAME=VALUE, in the order given
+  int scale = 2;                 // window front end: integer scale
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> program_args;
+};
+
+struct ParsedOptions {
+  HostOptions options;
+  std::string error;  // names the malformed option; empty when sound
+};
+
+ParsedOptions parse_host_options(int argc, char** argv);
+
+}  // namespace host

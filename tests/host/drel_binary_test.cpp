@@ -1,0 +1,64 @@
+// The drel binary's own behaviour: host options, the key script running out, exit statuses.
+#include <gtest/gtest.h>
+
+#include "tests/support/drel_binary.h"
+
+namespace {
+
+using test_support::run_drel;
+
+TEST(DrelBinary, MalformedOptionOrScriptStopsBeforeTheProgram) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--keys=f11"}, {"--clock=25:00:00"}, {"--program-dir=/nonexistent/x"}}) {
+    test_support::DrelRun run = run_drel(args);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.err.rfind("drel: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "") << args[0];
+  }
+}
+
+TEST(DrelBinary, WithoutATerminalOrKeysSaysSoInOneLine) {
+  test_support::DrelRun run = run_drel({});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("not a terminal"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
+}
+
+TEST(DrelBinary, ScriptRunningOutEndsWithStatus3) {
+  test_support::DrelRun run = run_drel({"--keys="});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("drel: the key script ran out while the program waited for a key"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(DrelBinary, HelpAndVersion) {
+  test_support::DrelRun help = run_drel({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
+  EXPECT_NE(help.out.find("/Q"), std::string::npos);
+  test_support::DrelRun version = run_drel({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("drel ", 0), 0u);
+}
+
+TEST(DrelBinary, DumpFileAndItsFormat) {
+  std::string path = testing::TempDir() + "drel_dump_test.txt";
+  test_support::DrelRun run = run_drel({"--keys=dump", "--dump=" + path});
+  EXPECT_EQ(run.status, 3);
+  FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  EXPECT_EQ(text.rfind("--- screen 1\n", 0), 0u);
+  EXPECT_NE(text.find("\n--- attributes 1\n"), std::string::npos);
+  EXPECT_NE(text.find("\n--- codes 1\n"), std::string::npos);
+  EXPECT_EQ(text.size() - text.rfind("--- end 1\n"), 10u);
+  // 1 + 25 + 1 + 25 + 1 + 25 + 1 lines.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 79);
+}
+
+}  // namespace

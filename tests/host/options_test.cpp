@@ -1,0 +1,53 @@
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+host::ParsedOptions parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "drel");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return host::parse_host_options(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(HostOptions, ProgramArgumentsKeepTheirOrder) {
+  host::ParsedOptions p = parse({"/Q3", "--keys=esc", "-Fbank.txt", "--", "--dump=x", "/G"});
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_EQ(p.options.program_args,
+            (std::vector<std::string>{"/Q3", "-Fbank.txt", "--dump=x", "/G"}));
+  EXPECT_EQ(p.options.keys, "esc");
+  EXPECT_EQ(p.options.dump, "-");
+}
+
+TEST(HostOptions, Values) {
+  host::ParsedOptions p = parse({"--frontend=headless", "--dump=out.txt", "--png=s%d.png",
+                                 "--trace=t.txt", "--clock=09:05:07", "--program-dir=/tmp",
+                                 "--env=ZTDEF=C:\\CFG", "--env=A=1", "--scale=3"});
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_EQ(p.options.frontend, host::Frontend::headless);
+  EXPECT_EQ(p.options.dump, "out.txt");
+  EXPECT_EQ(p.options.png, "s%d.png");
+  EXPECT_EQ(p.options.trace, "t.txt");
+  ASSERT_TRUE(p.options.clock.has_value());
+  EXPECT_EQ(p.options.clock->hour, 9);
+  EXPECT_EQ(p.options.clock->minute, 5);
+  EXPECT_EQ(p.options.clock->second, 7);
+  EXPECT_EQ(p.options.program_dir, "/tmp");
+  EXPECT_EQ(p.options.env, (std::vector<std::string>{"ZTDEF=C:\\CFG", "A=1"}));
+  EXPECT_EQ(p.options.scale, 3);
+}
+
+TEST(HostOptions, MalformedOptionsAreNamed) {
+  for (const char* bad : {"--frontend=tty", "--clock=24:00:00", "--clock=9:05:07", "--clock=x",
+                          "--env=NOVALUE", "--env==1", "--scale=0", "--bogus", "--keys"}) {
+    host::ParsedOptions p = parse({bad});
+    EXPECT_FALSE(p.error.empty()) << bad;
+  }
+  EXPECT_NE(parse({"--bogus"}).error.find("--bogus"), std::string::npos);
+}
+
+}  // namespace
