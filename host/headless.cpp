@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "render/frame.h"
-#include "render/png.h"
+#include "host/png_dump.h"
 #include "render/text_dump.h"
 
 namespace host {
@@ -35,11 +34,9 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
     if (error_.empty()) error_ = "could not write the screen dump";
   }
   if (png_pattern_) {
-    render::Frame frame;
-    render::render_frame(*snapshot, frame);
     std::string path = numbered_path(*png_pattern_, dumps_);
     std::string why;
-    if (!render::write_png(path, frame, why) && error_.empty()) {
+    if (!write_dump_png(*snapshot, path, why) && error_.empty()) {
       error_ = "could not write " + path + ": " + why;
     }
   }
