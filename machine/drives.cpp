@@ -138,9 +138,12 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   std::string text = absolute ? rest.substr(1) : rest;
   std::vector<std::string> given;
   if (!text.empty()) given = split(text);
-  for (const std::string& name : given) {
+  for (size_t i = 0; i < given.size(); ++i) {
+    const std::string& name = given[i];
     if (name.empty()) {
-      // "a\\b", or a path that ends in a separator.
+      // A doubled separator counts as one, as in a host path; a path that ends in a separator
+      // names no file.
+      if (i + 1 < given.size()) continue;
       result.error = 3;
       return result;
     }

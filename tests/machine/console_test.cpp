@@ -288,3 +288,37 @@ TEST(Console, EveryWayOfWritingReachesTheScreenAndTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever bytes a program writes, the console stays on its rows: the cursor within the text
+// rows and nothing written past the screen's last row.
+TEST(Console, AnyBytesKeepTheConsoleOnTheScreen) {
+  run([] {
+    uint32_t seed = 12345;
+    auto next = [&] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<uint8_t>(seed >> 16);
+    };
+    // Bytes drawn with a bias to ESC, '[', digits and control codes, so sequences happen.
+    const std::string alphabet = "\x1B[>;0123456789hlmJKHfABCDsu=*\r\n\b\t\x0B\x0C\x1A\x1E\x82\xA0";
+    for (int round = 0; round < 200; ++round) {
+      std::string text;
+      for (int i = 0; i < 300; ++i) {
+        uint8_t b = next();
+        text += (b & 1) ? alphabet[b % alphabet.size()] : static_cast<char>(next());
+      }
+      write_console(text);
+      int rows = work(0x0113) ? 25 : 20;
+      int text_rows = rows - (work(0x0111) ? 1 : 0);
+      ASSERT_LT(work(0x0110), text_rows);
+      ASSERT_LT(work(0x011C), 80);
+    }
+    for (int off = 25 * 160; off < 0x2000; off += 2) {
+      ASSERT_EQ(machine::peekw(0xA000, off), 0) << off;
+      ASSERT_EQ(machine::peekb(0xA200, off), 0) << off;
+    }
+  });
+}
+
+}  // namespace

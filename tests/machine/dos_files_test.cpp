@@ -93,6 +93,9 @@ TEST_F(DosFiles, OpenFindsFilesAsMsDosDoes) {
       {"Bank.txt\\x", 3},       // a file is no folder
       {"A:\\..\\Bank.txt", 3},  // no way above the root of A:
       {"Sub\\", 3},
+      {"Sub\\\\Data.txt", 0},
+      {"A:\\/ZT.def", 0},
+      {"//" + abs + "//Bank.txt", 0},
       {"B:\\x.txt", 3},
       {"", 3},
       {std::string(300, 'a'), 3},
