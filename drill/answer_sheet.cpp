@@ -1,0 +1,94 @@
+#include "drill/answer_sheet.h"
+
+#include <cstdint>
+
+#include "crt/stdio.h"
+#include "drill/bank_path.h"
+#include "drill/question_bank.h"
+#include "framework/drawing.h"
+#include "framework/settings.h"
+#include "pc98/display/text_screen.h"
+
+namespace {
+
+const char kVersionNotice[] = "Ver 2.01  法規・工学 択一式ドリル";
+const char kTitleLettering[] = "Ｄｒｅｌ";
+const char kGridHeading[] = "解答欄";
+const char kAnswerDigits[] = "1 2 3 4";
+const char kEntryLabel[] = "問%2d.";
+const char kEmptyBoxes[] = "□□□□";
+const char kResultHeading[] = "【成績結果】";
+const char kRegulationsCount[] = "法規正解数: %2d 問";
+const char kEngineeringCount[] = "工学正解数: %2d 問";
+
+const int16_t kGreen = 4;
+const int16_t kCyan = 5;
+const int16_t kYellow = 6;
+const int16_t kWhite = 7;
+const int16_t kReversed = 4;
+
+struct ButtonLabel {
+  const char* text;  // exactly 6 bytes
+  int16_t column;
+};
+
+const ButtonLabel kButtons[10] = {
+    {" 採点 ", 3},  {" Help ", 10}, {"      ", 17}, {"      ", 24}, {"      ", 31},
+    {" 試験 ", 43}, {" 練習 ", 50}, {"  ↓  ", 57},  {"再挑戦", 64}, {" 終了 ", 71},
+};
+
+}  // namespace
+
+void draw_button_bar() {
+  int16_t extra = 0;
+  if (graphics_mode) {
+    for (const ButtonLabel& b : kButtons) {
+      draw_pixel_box(static_cast<int16_t>(8 * (b.column - 1) - 3), 366,
+                     static_cast<int16_t>(8 * (b.column + 5) + 3), 386, 0, 2);
+    }
+  } else {
+    extra = kReversed;
+  }
+  for (const ButtonLabel& b : kButtons) draw_text(b.column, 24, kCyan, extra, b.text);
+}
+
+void draw_answer_sheet() {
+  draw_text(41, 1, text_colour, text_attribute, kVersionNotice);
+  box_margin_x = 7;
+  box_margin_y = 0;
+  draw_cell_box(1, 1, 2, 1, 0);
+  draw_cell_box(3, 1, 78, 1, 0);
+  draw_cell_box(79, 1, 80, 1, 0);
+  draw_title_lettering(5, 1, kTitleLettering);
+  if (graphics_mode) {
+    draw_pixel_box(1, 34, 347, 358, 0, 0);
+    draw_pixel_box(349, 34, 638, 262, 0, 0);
+    draw_pixel_box(349, 264, 638, 358, 0, 0);
+  } else {
+    draw_text_frame(1, 3, 44, 23, 0);
+    draw_text_frame(45, 3, 80, 17, 0);
+    draw_text_frame(45, 18, 80, 23, 0);
+  }
+  draw_button_bar();
+  draw_text(2, 2, kYellow, 0, question_bank.title);
+  draw_text(46, 4, kYellow, 0, kGridHeading);
+  draw_text(55, 4, kWhite, 0, kAnswerDigits);
+  draw_text(71, 4, kWhite, 0, kAnswerDigits);
+  char text[32];
+  for (int16_t n = 1; n <= kRegulationsQuestions; ++n) {
+    const int16_t row = static_cast<int16_t>(n + 4);
+    crt::sprintf(text, kEntryLabel, n);
+    draw_text(48, row, kGreen, 0, text);
+    crt::sprintf(text, kEntryLabel, n + kRegulationsQuestions);
+    draw_text(64, row, kCyan, 0, text);
+    draw_text(54, row, kGreen, 0, kEmptyBoxes);
+    draw_text(70, row, kCyan, 0, kEmptyBoxes);
+  }
+  draw_text(46, 19, kYellow, 0, kResultHeading);
+  crt::sprintf(text, kRegulationsCount, 0);
+  draw_text(60, 19, kWhite, 0, text);
+  crt::sprintf(text, kEngineeringCount, 0);
+  draw_text(60, 20, kWhite, 0, text);
+  text_clear_rect(46, 21, 79, 22);
+  draw_text(41, 2, kCyan, 0, bank_path);
+}
