@@ -1,0 +1,131 @@
+// The answer sheet as the screen shows it, in both display modes, and the question area.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/drill/drill_run.h"
+#include "tests/drill/fixture_bank.h"
+#include "tests/drill/screen_text.h"
+
+namespace drill_test {
+namespace {
+
+test_support::RunResult sheet(const std::string& bank, std::vector<std::string> args = {},
+                              std::vector<uint16_t> keys = {}) {
+  TempDir dir;
+  dir.write("Drel.txt", bank);
+  DrillOptions o;
+  o.args = std::move(args);
+  o.keys = std::move(keys);
+  return run_drel(dir.path().string(), o);
+}
+
+TEST(AnswerSheet, TextsStandInTheirCellsAndColours) {
+  for (bool graphics : {true, false}) {
+    SCOPED_TRACE(graphics ? "graphics" : "text mode");
+    auto r = sheet(BankBuilder("表題").every_question().bytes(),
+                   graphics ? std::vector<std::string>{} : std::vector<std::string>{"/G"});
+    ASSERT_EQ(r.status, 3);
+    const auto& s = *r.screen;
+    EXPECT_EQ(cells_text(s, 41, 1, 8), "Ver 2.01");
+    EXPECT_EQ(cells_text(s, 2, 2, 4), "表題");
+    EXPECT_TRUE(attr_run(s, 2, 2, 4, kAttrYellow));
+    EXPECT_EQ(cells_text(s, 46, 4, 6), "解答欄");
+    EXPECT_TRUE(attr_run(s, 46, 4, 6, kAttrYellow));
+    EXPECT_EQ(cells_text(s, 55, 4, 7), "1 2 3 4");
+    EXPECT_EQ(cells_text(s, 71, 4, 7), "1 2 3 4");
+    EXPECT_TRUE(attr_run(s, 71, 4, 7, kAttrWhite));
+    for (int n = 1; n <= 12; ++n) {
+      char label[16];
+      std::snprintf(label, sizeof label, "問%2d. □□□□", n + 12);
+      EXPECT_EQ(cells_text(s, 64, n + 4, 14), label);
+      EXPECT_TRUE(attr_run(s, 64, n + 4, 14, kAttrCyan));
+      if (n == 1) continue;  // question 1 is highlighted
+      std::snprintf(label, sizeof label, "問%2d. □□□□", n);
+      EXPECT_EQ(cells_text(s, 48, n + 4, 14), label);
+      EXPECT_TRUE(attr_run(s, 48, n + 4, 14, kAttrGreen));
+    }
+    EXPECT_EQ(cells_text(s, 46, 19, 12), "【成績結果】");
+    EXPECT_TRUE(attr_run(s, 46, 19, 12, kAttrYellow));
+    EXPECT_EQ(cells_text(s, 60, 20, 18), "工学正解数:  0 問");
+    // The function-key labels: cyan, reversed in text mode.
+    const uint8_t label_attr = graphics ? kAttrCyan : kAttrCyan + 4;
+    EXPECT_EQ(cells_text(s, 3, 24, 6), " 採点 ");
+    EXPECT_EQ(cells_text(s, 10, 24, 6), " Help ");
+    EXPECT_EQ(cells_text(s, 43, 24, 6), " 試験 ");
+    EXPECT_EQ(cells_text(s, 50, 24, 6), " 練習 ");
+    EXPECT_EQ(cells_text(s, 57, 24, 6), "  ↓  ");
+    EXPECT_EQ(cells_text(s, 64, 24, 6), "再挑戦");
+    EXPECT_EQ(cells_text(s, 71, 24, 6), " 終了 ");
+    for (int c : {3, 10, 17, 24, 31, 43, 50, 57, 64, 71}) {
+      EXPECT_TRUE(attr_run(s, c, 24, 6, label_attr)) << c;
+    }
+    // The question area: section and number labels, the text lines.
+    EXPECT_EQ(cells_text(s, 33, 4, 10), "《 法規 》");
+    EXPECT_TRUE(attr_run(s, 33, 4, 10, kAttrGreen));
+    EXPECT_EQ(cells_text(s, 2, 4, 11), "【 問 1 】 ");
+    EXPECT_TRUE(attr_run(s, 2, 4, 11, kAttrCyan));
+    EXPECT_EQ(cells_text(s, 2, 6, 6), "Q01 V0");
+    EXPECT_TRUE(attr_run(s, 2, 6, 40, kAttrWhite));
+  }
+}
+
+TEST(AnswerSheet, FramesInTextModeAreLineCharacters) {
+  auto r = sheet(BankBuilder().every_question().bytes(), {"/G"});
+  const auto& s = *r.screen;
+  EXPECT_EQ(code_at(s, 1, 3), 0x98);
+  EXPECT_EQ(code_at(s, 44, 23), 0x9B);
+  EXPECT_EQ(code_at(s, 45, 18), 0x98);
+  EXPECT_EQ(code_at(s, 80, 17), 0x9B);
+  EXPECT_EQ(code_at(s, 2, 3), 0x95);
+  EXPECT_EQ(code_at(s, 1, 10), 0x96);
+}
+
+TEST(AnswerSheet, LongTitleMeetsTheBankPath) {
+  auto r = sheet(BankBuilder(std::string(40, 'T')).every_question().bytes());
+  const auto& s = *r.screen;
+  EXPECT_EQ(cells_text(s, 2, 2, 39), std::string(39, 'T'));
+  EXPECT_EQ(cells_text(s, 41, 2, 11), "A:\\Drel.txt");
+}
+
+TEST(AnswerSheet, QuestionAreaShowsAtMost17LinesOfTheVariant) {
+  std::vector<std::string> text;
+  for (int i = 1; i <= 20; ++i) text.push_back("行" + std::to_string(i));
+  BankBuilder b("T");
+  b.variant(1, '1', text);
+  b.variant(13, '2', {"工学の問題"});
+  for (int q = 2; q <= 24; ++q) {
+    if (q != 13) b.variant(q, '1');
+  }
+  b.variant(2, '1', {"never closed"}, false);
+  auto r = sheet(b.bytes());
+  const auto& s = *r.screen;
+  for (int i = 1; i <= 17; ++i) {
+    EXPECT_EQ(cells_text(s, 2, 5 + i, 40), utf8(pad("行" + std::to_string(i)))) << i;
+  }
+  EXPECT_EQ(find_row(s, "行18"), 0);
+  // Question 13: the engineering label in cyan, its number, one line, the rest blank.
+  auto e = sheet(b.bytes(), {}, std::vector<uint16_t>(12, 0x3D00));
+  const auto& t = *e.screen;
+  EXPECT_EQ(cells_text(t, 33, 4, 10), "《 工学 》");
+  EXPECT_TRUE(attr_run(t, 33, 4, 10, kAttrCyan));
+  EXPECT_EQ(cells_text(t, 2, 4, 11), "【 問13 】 ");
+  EXPECT_EQ(cells_text(t, 2, 6, 10), "工学の問題");
+  EXPECT_EQ(cells_text(t, 2, 7, 40), std::string(40, ' '));
+  // A variant never closed by a separator shows no text.
+  auto n = sheet(b.bytes(), {"/Q2"}, {0x3D00});
+  EXPECT_EQ(cells_text(*n.screen, 2, 6, 40), std::string(40, ' '));
+}
+
+TEST(AnswerSheet, NewPaperAfterMarkingIsEmptyAgain) {
+  auto r = sheet(BankBuilder().every_question().bytes(), {}, {0x0131, 0x6200, 0x0F09});
+  const auto& s = *r.screen;
+  EXPECT_EQ(cells_text(s, 60, 19, 18), "法規正解数:  0 問");
+  EXPECT_EQ(cells_text(s, 46, 21, 34), std::string(34, ' '));
+  EXPECT_EQ(cells_text(s, 46, 22, 34), std::string(34, ' '));
+  for (int row = 5; row <= 16; ++row) EXPECT_EQ(cells_text(s, 70, row, 8), "□□□□");
+}
+
+}  // namespace
+}  // namespace drill_test

@@ -1,0 +1,181 @@
+// The driver: command-line options, the bank's messages on the emulated screen with the key
+// waits they need, exit statuses, and a question that cannot be shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drill/bank_path.h"
+#include "drill/driver.h"
+#include "drill/question_bank.h"
+#include "drill/text_file_slots.h"
+#include "framework/definitions.h"
+#include "framework/startup.h"
+#include "tests/drill/drill_run.h"
+#include "tests/drill/fixture_bank.h"
+#include "tests/drill/screen_text.h"
+
+namespace drill_test {
+namespace {
+
+const char kCannotOpen[] = "Drel> 問題集テキストが読めないよぉ(;_;)";
+const char kLength[] = "Drel> 問題集テキストの行の長さが違うよぉ(;_;) 39";
+
+TEST(Driver, DefaultBankIsDrelTxtInTheProgramsDirectory) {
+  TempDir dir;
+  dir.write("Drel.txt", BankBuilder("既定の問題集").every_question().bytes());
+  DrillOptions o;
+  auto waiting = run_drel(dir.path().string(), o);
+  EXPECT_EQ(waiting.status, 3);
+  EXPECT_EQ(cells_text(*waiting.screen, 41, 2, 11), "A:\\Drel.txt");
+  EXPECT_TRUE(attr_run(*waiting.screen, 41, 2, 11, kAttrCyan));
+  EXPECT_EQ(cells_text(*waiting.screen, 2, 2, 12), "既定の問題集");
+  EXPECT_EQ(cells_sjis(*waiting.screen, 16, 1, 12), sjis("【 試  験 】"));
+  o.keys = {key::kEsc};
+  auto quit = run_drel(dir.path().string(), o);
+  EXPECT_EQ(quit.status, 0);
+  EXPECT_EQ(quit.console.find("Drel>"), std::string::npos);
+}
+
+TEST(Driver, FOptionNamesTheBankRelativeToTheCurrentDirectory) {
+  TempDir program, current;
+  current.write("mybank.txt", BankBuilder("私の問題集").every_question().bytes());
+  DrillOptions o;
+  o.current_dir = current.path().string();
+  o.args = {"-Fmybank.txt", "/q2", "/G"};
+  auto r = run_drel(program.path().string(), o);
+  ASSERT_EQ(r.status, 3) << utf8(r.console);
+  EXPECT_EQ(cells_text(*r.screen, 41, 2, 10), "mybank.txt");
+  EXPECT_EQ(cells_text(*r.screen, 2, 2, 10), "私の問題集");
+  EXPECT_EQ(cells_sjis(*r.screen, 16, 1, 12), sjis("【 練習Ｂ 】"));
+  // The leftmost /F wins.
+  o.args = {"/fmybank.txt", "/FDrel.txt"};
+  EXPECT_EQ(run_drel(program.path().string(), o).status, 3);
+}
+
+TEST(Driver, BankThatCannotBeOpenedEndsWithStatusOneAfterAKey) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;
+  };
+  // Left to us: a /F path longer than 81 characters is refused as a file that cannot be opened,
+  // naming the first 81 characters, rather than opening the cut path.
+  const std::string long_name = std::string(79, 'd') + "\\bank.txt";
+  const std::vector<Case> cases = {
+      {{}, "A:\\Drel.txt"},
+      {{"/F"}, ""},
+      {{"/Fnowhere.txt"}, "nowhere.txt"},
+      {{"/F" + long_name}, long_name.substr(0, 81)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    DrillOptions o;
+    o.args = c.args;
+    auto waiting = run_drel(dir.path().string(), o);
+    EXPECT_EQ(waiting.status, 3);
+    const auto& s = *waiting.screen;
+    const int row = find_row(s, kCannotOpen);
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(cells_text(s, 1, row + 1, 11 + static_cast<int>(c.file.size())),
+              "      file:" + c.file);
+    EXPECT_EQ(
+        utf8(waiting.console).find(std::string(kCannotOpen) + "\n      file:" + c.file + "\n") !=
+            std::string::npos,
+        true);
+    o.keys = {key::kSpace};
+    auto done = run_drel(dir.path().string(), o);
+    EXPECT_EQ(done.status, 1);
+    EXPECT_EQ(done.keys_left, 0);
+  }
+}
+
+TEST(Driver, LengthFaultNeedsTwoKeys) {
+  TempDir dir;
+  BankBuilder b("T");
+  b.variant(1, '1');
+  std::string bytes =
+      b.bytes() + std::string(39, 'x') + "\r\n" + BankBuilder().every_question().bytes();
+  dir.write("Drel.txt", bytes);
+  DrillOptions o;
+  auto first = run_drel(dir.path().string(), o);
+  EXPECT_EQ(first.status, 3);
+  EXPECT_NE(find_row(*first.screen, kLength), 0);
+  EXPECT_EQ(find_row(*first.screen, "Drel> 問題集テキストの問 2.が抜けてるよん。"), 0);
+  o.keys = {key::kSpace};
+  auto second = run_drel(dir.path().string(), o);
+  EXPECT_EQ(second.status, 3);
+  const auto& s = *second.screen;
+  const int row = find_row(s, kLength);
+  ASSERT_NE(row, 0);
+  // The 23 missing questions follow, one line each; the screen scrolls as the console does.
+  EXPECT_NE(find_row(s, "Drel> 問題集テキストの問24.が抜けてるよん。"), 0);
+  o.keys = {key::kSpace, key::kSpace};
+  auto done = run_drel(dir.path().string(), o);
+  EXPECT_EQ(done.status, 1);
+  EXPECT_EQ(done.keys_left, 0);
+}
+
+TEST(Driver, EveryBankMessageReachesTheScreenInShiftJis) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", "Drel> 問題集テキストにデータがないよぉ(;_;)"},
+      {std::string(41, 'T') + "\r\n", "Drel> 問題集テキストの行の長さが違うよぉ(;_;)"},
+      {BankBuilder().variant(2, '1').bytes(), "Drel> 問題集テキストの問 1.が抜けてるよん。"},
+      {BankBuilder().variant(2, '1').bytes(), "Drel> 問題集テキストの問 3.が抜けてるよん。"},
+  };
+  for (const Case& c : cases) {
+    dir.write("Drel.txt", c.bytes);
+    DrillOptions o;
+    auto r = run_drel(dir.path().string(), o);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(find_row(*r.screen, c.message), 0);
+    EXPECT_NE(r.console.find(sjis(c.message + "\n")), std::string::npos);
+    o.keys = {key::kEsc};
+    EXPECT_EQ(run_drel(dir.path().string(), o).status, 1);
+  }
+}
+
+// The drill loop with the bank file taken away after indexing: every sheet fails to show its
+// first question.
+int drill_without_bank(int argc, char** argv) {
+  framework_start(static_cast<int16_t>(argc), argv);
+  release_definitions();
+  init_text_files();
+  set_default_bank_path();
+  if (load_question_bank() != 0) return 9;
+  close_text_file(kBankSlot);
+  const int16_t result = run_drill();
+  close_all_text_files();
+  framework_stop();
+  return result;
+}
+
+// Left to us: a question that cannot be shown is tried on kShowAttempts new sheets; then the
+// message can be read until a key, and the run ends with status 1.
+TEST(Driver, QuestionThatCannotBeShownEndsTheRun) {
+  TempDir dir;
+  dir.write("Drel.txt", BankBuilder().every_question().bytes());
+  test_support::RunOptions options;
+  options.config.program_dir = dir.path().string();
+  auto waiting = test_support::run_program(drill_without_bank, options);
+  EXPECT_EQ(waiting.status, 3);
+  std::string seek = "Seek error 'A:\\Drel.txt' in 2.\n";
+  std::string expected;
+  for (int i = 0; i < kShowAttempts; ++i) expected += seek;
+  const size_t first = waiting.console.find("Seek");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(waiting.console.substr(first), expected);
+  EXPECT_NE(find_row(*waiting.screen, "Seek error 'A:\\Drel.txt' in 2."), 0);
+  options.keys = {key::kSpace};
+  auto done = test_support::run_program(drill_without_bank, options);
+  EXPECT_EQ(done.status, 1);
+}
+
+}  // namespace
+}  // namespace drill_test

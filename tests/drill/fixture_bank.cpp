@@ -1,0 +1,118 @@
+#include "tests/drill/fixture_bank.h"
+
+#include <iconv.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace drill_test {
+
+namespace {
+
+std::string convert(const std::string& text, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+  std::string out;
+  char* in = const_cast<char*>(text.data());
+  size_t in_left = text.size();
+  char buffer[256];
+  while (in_left > 0) {
+    char* o = buffer;
+    size_t o_left = sizeof buffer;
+    size_t r = iconv(cd, &in, &in_left, &o, &o_left);
+    out.append(buffer, static_cast<size_t>(o - buffer));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      out.push_back('?');  // a byte that does not convert
+      ++in;
+      --in_left;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::string sjis(const std::string& utf8_text) {
+  return convert(utf8_text, "CP932", "UTF-8");
+}
+
+std::string utf8(const std::string& sjis_text) {
+  return convert(sjis_text, "UTF-8", "CP932");
+}
+
+std::string pad(const std::string& utf8_line, size_t width) {
+  std::string s = sjis(utf8_line);
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string header(int question, char answer) {
+  char text[16];
+  std::snprintf(text, sizeof text, "?Q%02d.%c", question, answer);
+  return text;
+}
+
+std::string separator() {
+  return "--" + std::string(37, ' ') + "-";
+}
+
+BankBuilder::BankBuilder(const std::string& title) {
+  line(title);
+}
+
+BankBuilder& BankBuilder::line(const std::string& utf8_line) {
+  lines_.push_back(pad(utf8_line));
+  return *this;
+}
+
+BankBuilder& BankBuilder::variant(int question, char answer, const std::vector<std::string>& text,
+                                  bool closed) {
+  line(header(question, answer) + " 問題");
+  for (const std::string& t : text) line(t);
+  if (closed) line(separator());
+  if (question >= 1 && question <= 24) ++variants_[question];
+  return *this;
+}
+
+BankBuilder& BankBuilder::every_question(char answer) {
+  for (int q = 1; q <= 24; ++q) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Q%02d V%d", q, variants_[q]);
+    variant(q, answer, {text});
+  }
+  return *this;
+}
+
+std::string BankBuilder::bytes() const {
+  std::string out;
+  for (const std::string& l : lines_) out += l + "\r\n";
+  return out;
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("drel_drill_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::filesystem::path p = path_ / name;
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+  return p;
+}
+
+}  // namespace drill_test
