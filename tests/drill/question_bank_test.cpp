@@ -152,7 +152,8 @@ TEST(QuestionBank, LinesAreRecognisedByTheirBytes) {
     EXPECT_EQ(r.bank.line_count[q][0], c.line_count);
     // Nothing else was indexed for any other question than its every_question variant.
     for (int other = 0; other < 24; ++other) {
-      if (other != q) EXPECT_EQ(r.bank.variant_count[other], 1) << "question " << other + 1;
+      if (other == q) continue;
+      EXPECT_EQ(r.bank.variant_count[other], 1) << "question " << other + 1;
     }
   }
 }
