@@ -37,7 +37,7 @@ TEST(AnswerSheet, TextsStandInTheirCellsAndColours) {
     EXPECT_EQ(cells_text(s, 71, 4, 7), "1 2 3 4");
     EXPECT_TRUE(attr_run(s, 71, 4, 7, kAttrWhite));
     for (int n = 1; n <= 12; ++n) {
-      char label[16];
+      char label[32];
       std::snprintf(label, sizeof label, "問%2d. □□□□", n + 12);
       EXPECT_EQ(cells_text(s, 64, n + 4, 14), label);
       EXPECT_TRUE(attr_run(s, 64, n + 4, 14, kAttrCyan));

@@ -244,7 +244,7 @@ TEST(QuestionBank, WrongLengthStopsIndexingAndWaitsForAKey) {
     BankBuilder b("T");
     for (int q = 1; q <= 3; ++q) b.variant(q, '1', {"t"});
     const std::string bytes = b.bytes() + c.bad_line + BankBuilder().every_question().bytes();
-    char length[64];
+    char length[128];
     std::snprintf(length, sizeof length, "Drel> 問題集テキストの行の長さが違うよぉ(;_;) %d\n",
                   c.length);
     // Without a key the run waits after the length message, before the missing questions.
