@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drill/paper.h"
 #include "tests/drill/drill_run.h"
 #include "tests/drill/fixture_bank.h"
 #include "tests/drill/screen_text.h"
@@ -82,6 +83,24 @@ std::string practice_label(int set) {
   std::string label = sjis("【 練習Ａ 】");
   label[8] = static_cast<char>((static_cast<unsigned char>(label[8]) + set - 1) & 0xFF);
   return label;
+}
+
+// The label as compiled: Shift-JIS, the letter's second byte (byte 9) advanced by set - 1 in
+// 8-bit arithmetic.
+TEST(Paper, ModeLabelBytes) {
+  char label[13];
+  mode_label(0, label);
+  EXPECT_EQ(std::string(label), sjis("【 試  験 】"));
+  EXPECT_EQ(std::string(label), "\x81\x79\x20\x8E\x8E\x20\x20\x8C\xB1\x20\x81\x7A");
+  mode_label(1, label);
+  EXPECT_EQ(std::string(label), "\x81\x79\x20\x97\xFB\x8F\x4B\x82\x60\x20\x81\x7A");
+  for (int set : {2, 26, 27, 32, 33, 40, 160, 161, 257}) {
+    mode_label(static_cast<int16_t>(set), label);
+    SCOPED_TRACE(set);
+    EXPECT_EQ(static_cast<unsigned char>(label[8]), (0x60 + set - 1) & 0xFF);
+    EXPECT_EQ(std::string(label, 8), sjis("【 練習") + "\x82");
+    EXPECT_EQ(std::string(label + 9, 3), sjis(" 】"));
+  }
 }
 
 TEST(Paper, ExaminationVariantsComeFromTheSeedMinutePlusSecond) {
