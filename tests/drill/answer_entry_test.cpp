@@ -189,7 +189,7 @@ TEST(AnswerEntry, NewPaperKeysClearTheSheet) {
     EXPECT_TRUE(highlighted(s, 0));
     EXPECT_FALSE(highlighted(s, 2));
     for (int q = 0; q < 24; ++q) EXPECT_EQ(boxes(s, q), "□□□□") << q;
-    EXPECT_EQ(cells_text(s, 60, 19, 18), "法規正解数:  0 問");
+    EXPECT_EQ(cells_text(s, 60, 19, 17), "法規正解数:  0 問");
     EXPECT_EQ(cells_text(s, 46, 22, 34), std::string(34, ' '));
     EXPECT_EQ(cells_sjis(s, 16, 1, 12), sjis("【 試  験 】"));
   }
@@ -205,9 +205,9 @@ TEST(Marking, UnansweredPaperShowsEveryCorrectBoxInRed) {
       EXPECT_EQ(boxes(s, q), "■□□□") << q;
       EXPECT_EQ(box_attr(s, q, 1), kAttrRed) << q;
     }
-    EXPECT_EQ(cells_text(s, 60, 19, 18), "法規正解数:  0 問");
-    EXPECT_EQ(cells_text(s, 60, 20, 18), "工学正解数:  0 問");
-    EXPECT_TRUE(attr_run(s, 60, 19, 18, kAttrWhite));
+    EXPECT_EQ(cells_text(s, 60, 19, 17), "法規正解数:  0 問");
+    EXPECT_EQ(cells_text(s, 60, 20, 17), "工学正解数:  0 問");
+    EXPECT_TRUE(attr_run(s, 60, 19, 17, kAttrWhite));
     EXPECT_EQ(cells_text(s, 47, 22, 24), "残念でした。不合格です。");
     EXPECT_TRUE(attr_run(s, 47, 22, 24, kAttrRed));
   }
@@ -234,9 +234,9 @@ TEST(Marking, PassNeedsEightInEachHalf) {
     SCOPED_TRACE(::testing::Message() << c.regulations << " and " << c.engineering);
     char count[32];
     std::snprintf(count, sizeof count, "法規正解数: %2d 問", c.regulations);
-    EXPECT_EQ(cells_text(s, 60, 19, 18), count);
+    EXPECT_EQ(cells_text(s, 60, 19, 17), count);
     std::snprintf(count, sizeof count, "工学正解数: %2d 問", c.engineering);
-    EXPECT_EQ(cells_text(s, 60, 20, 18), count);
+    EXPECT_EQ(cells_text(s, 60, 20, 17), count);
     if (c.pass) {
       EXPECT_EQ(cells_text(s, 47, 22, 24), "おめでとう。合格です。  ");
       EXPECT_TRUE(attr_run(s, 47, 22, 22, kAttrCyan));
@@ -259,7 +259,7 @@ TEST(Marking, ChangesAfterMarkingRecolourTheRowButNotTheCounts) {
   const auto& s = *r.screen;
   EXPECT_EQ(boxes(s, 0), "■□□□");
   EXPECT_EQ(box_attr(s, 0, 1), kAttrGreen);
-  EXPECT_EQ(cells_text(s, 60, 19, 18), "法規正解数:  0 問");
+  EXPECT_EQ(cells_text(s, 60, 19, 17), "法規正解数:  0 問");
   // A wrong answer there: the correct box red again, the chosen one green.
   auto w = f.run({key::kF1, key::k1, key::k3, key::kDown});
   EXPECT_EQ(boxes(*w.screen, 0), "■□■□");
@@ -271,11 +271,11 @@ TEST(Marking, RemarkingCountsAgainAndReplacesTheVerdict) {
   Fixture f;
   // Fail first, then answer 8 and 8 and mark again: a pass with nothing of the fail left.
   auto pass = f.run(join({{key::kF1}, answer_and_mark(8, 8)}));
-  EXPECT_EQ(cells_text(*pass.screen, 60, 19, 18), "法規正解数:  8 問");
+  EXPECT_EQ(cells_text(*pass.screen, 60, 19, 17), "法規正解数:  8 問");
   EXPECT_EQ(cells_text(*pass.screen, 46, 22, 34), " おめでとう。合格です。" + std::string(11, ' '));
   // Pass first, then the last engineering answer taken back: 8 and 7, a fail.
   auto fail = f.run(join({answer_and_mark(8, 8), {key::kUp, key::k0, key::kF1}}));
-  EXPECT_EQ(cells_text(*fail.screen, 60, 20, 18), "工学正解数:  7 問");
+  EXPECT_EQ(cells_text(*fail.screen, 60, 20, 17), "工学正解数:  7 問");
   EXPECT_EQ(cells_text(*fail.screen, 47, 22, 24), "残念でした。不合格です。");
 }
 
@@ -289,10 +289,10 @@ TEST(Marking, AVariantWithoutCorrectAnswerCountsOnlyUnanswered) {
   o.keys = {key::kF1};
   auto blank = run_drel(dir.path().string(), o);
   EXPECT_EQ(boxes(*blank.screen, 0), "□□□□");
-  EXPECT_EQ(cells_text(*blank.screen, 60, 19, 18), "法規正解数:  1 問");
+  EXPECT_EQ(cells_text(*blank.screen, 60, 19, 17), "法規正解数:  1 問");
   o.keys = {key::k2, key::kF1};
   auto answered = run_drel(dir.path().string(), o);
-  EXPECT_EQ(cells_text(*answered.screen, 60, 19, 18), "法規正解数:  0 問");
+  EXPECT_EQ(cells_text(*answered.screen, 60, 19, 17), "法規正解数:  0 問");
 }
 
 }  // namespace

@@ -40,15 +40,18 @@ TEST(AnswerSheet, TextsStandInTheirCellsAndColours) {
       char label[32];
       std::snprintf(label, sizeof label, "問%2d. □□□□", n + 12);
       EXPECT_EQ(cells_text(s, 64, n + 4, 14), label);
-      EXPECT_TRUE(attr_run(s, 64, n + 4, 14, kAttrCyan));
+      // The label and the boxes are two texts; the blank between them is not coloured.
+      EXPECT_TRUE(attr_run(s, 64, n + 4, 5, kAttrCyan));
+      EXPECT_TRUE(attr_run(s, 70, n + 4, 8, kAttrCyan));
       if (n == 1) continue;  // question 1 is highlighted
       std::snprintf(label, sizeof label, "問%2d. □□□□", n);
       EXPECT_EQ(cells_text(s, 48, n + 4, 14), label);
-      EXPECT_TRUE(attr_run(s, 48, n + 4, 14, kAttrGreen));
+      EXPECT_TRUE(attr_run(s, 48, n + 4, 5, kAttrGreen));
+      EXPECT_TRUE(attr_run(s, 54, n + 4, 8, kAttrGreen));
     }
     EXPECT_EQ(cells_text(s, 46, 19, 12), "【成績結果】");
     EXPECT_TRUE(attr_run(s, 46, 19, 12, kAttrYellow));
-    EXPECT_EQ(cells_text(s, 60, 20, 18), "工学正解数:  0 問");
+    EXPECT_EQ(cells_text(s, 60, 20, 17), "工学正解数:  0 問");
     // The function-key labels: cyan, reversed in text mode.
     const uint8_t label_attr = graphics ? kAttrCyan : kAttrCyan + 4;
     EXPECT_EQ(cells_text(s, 3, 24, 6), " 採点 ");
@@ -121,7 +124,7 @@ TEST(AnswerSheet, QuestionAreaShowsAtMost17LinesOfTheVariant) {
 TEST(AnswerSheet, NewPaperAfterMarkingIsEmptyAgain) {
   auto r = sheet(BankBuilder().every_question().bytes(), {}, {0x0131, 0x6200, 0x0F09});
   const auto& s = *r.screen;
-  EXPECT_EQ(cells_text(s, 60, 19, 18), "法規正解数:  0 問");
+  EXPECT_EQ(cells_text(s, 60, 19, 17), "法規正解数:  0 問");
   EXPECT_EQ(cells_text(s, 46, 21, 34), std::string(34, ' '));
   EXPECT_EQ(cells_text(s, 46, 22, 34), std::string(34, ' '));
   for (int row = 5; row <= 16; ++row) EXPECT_EQ(cells_text(s, 70, row, 8), "□□□□");

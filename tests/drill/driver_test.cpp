@@ -79,10 +79,10 @@ TEST(Driver, BankThatCannotBeOpenedEndsWithStatusOneAfterAKey) {
     ASSERT_NE(row, 0);
     EXPECT_EQ(cells_text(s, 1, row + 1, 11 + static_cast<int>(c.file.size())),
               "      file:" + c.file);
-    EXPECT_EQ(
-        utf8(waiting.console).find(std::string(kCannotOpen) + "\n      file:" + c.file + "\n") !=
-            std::string::npos,
-        true);
+    EXPECT_EQ(utf8(console_text(waiting.console))
+                      .find(std::string(kCannotOpen) + "\n      file:" + c.file + "\n") !=
+                  std::string::npos,
+              true);
     o.keys = {key::kSpace};
     auto done = run_drel(dir.path().string(), o);
     EXPECT_EQ(done.status, 1);
@@ -135,7 +135,7 @@ TEST(Driver, EveryBankMessageReachesTheScreenInShiftJis) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(find_row(*r.screen, c.message), 0);
-    EXPECT_NE(r.console.find(sjis(c.message + "\n")), std::string::npos);
+    EXPECT_NE(console_text(r.console).find(sjis(c.message + "\n")), std::string::npos);
     o.keys = {key::kEsc};
     EXPECT_EQ(run_drel(dir.path().string(), o).status, 1);
   }
@@ -168,9 +168,10 @@ TEST(Driver, QuestionThatCannotBeShownEndsTheRun) {
   std::string seek = "Seek error 'A:\\Drel.txt' in 2.\n";
   std::string expected;
   for (int i = 0; i < kShowAttempts; ++i) expected += seek;
-  const size_t first = waiting.console.find("Seek");
+  const std::string console = console_text(waiting.console);
+  const size_t first = console.find("Seek");
   ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(waiting.console.substr(first), expected);
+  EXPECT_EQ(console.substr(first), expected);
   EXPECT_NE(find_row(*waiting.screen, "Seek error 'A:\\Drel.txt' in 2."), 0);
   options.keys = {key::kSpace};
   auto done = test_support::run_program(drill_without_bank, options);

@@ -52,6 +52,11 @@ std::string pad(const std::string& utf8_line, size_t width) {
   return s;
 }
 
+std::string console_text(std::string written) {
+  std::erase(written, '\r');
+  return written;
+}
+
 std::string header(int question, char answer) {
   char text[16];
   std::snprintf(text, sizeof text, "?Q%02d.%c", question, answer);

@@ -15,6 +15,9 @@ std::string utf8(const std::string& sjis_text);
 // The line in Shift-JIS, padded with blanks to `width` bytes (cut when longer).
 std::string pad(const std::string& utf8_line, size_t width = 40);
 
+// What the program wrote to the console, its text-mode line ends CR LF read as '\n'.
+std::string console_text(std::string written);
+
 class BankBuilder {
  public:
   explicit BankBuilder(const std::string& title = "試験問題集");

@@ -41,8 +41,8 @@ Loaded load(const std::string& bytes, std::vector<uint16_t> keys = {}) {
       std::move(options));
   Loaded loaded;
   loaded.status = result.status;
-  loaded.console_sjis = result.console;
-  loaded.console = utf8(result.console);
+  loaded.console_sjis = console_text(result.console);
+  loaded.console = utf8(loaded.console_sjis);
   loaded.bank = question_bank;
   loaded.keys_left = result.keys_left;
   return loaded;
@@ -223,7 +223,7 @@ TEST(QuestionBank, OpenFailureNamesTheFile) {
       },
       std::move(options));
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(utf8(result.console),
+  EXPECT_EQ(utf8(console_text(result.console)),
             "Drel> 問題集テキストが読めないよぉ(;_;)\n      file:A:\\NOBANK.TXT\n");
 }
 
