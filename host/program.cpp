@@ -1,11 +1,9 @@
 #include "host/program.h"
 
-#include "host/placeholder_program.h"
+#include "drill/driver.h"
 
 namespace host {
 
-crt::ProgramMain program_main() {
-  return placeholder_main;
-}
+crt::ProgramMain program_main() { return drel_main; }
 
 }  // namespace host
