@@ -1,9 +1,12 @@
 // MS-DOS of our own: int 21h and int DCh for the running program.
 //
 // Functions: 00h, 01h, 02h, 06h, 07h, 08h, 09h, 0Ah, 0Bh, 0Ch, 0Eh, 19h, 1Ah, 25h, 2Ah, 2Ch,
-// 2Fh, 30h (3.30), 33h, 35h, 3Bh, 3Ch-43h, 4400h, 47h, 48h-4Ah, 4Ch, 50h, 51h, 54h, 62h. Every
-// other function answers carry set with AX = 1 (invalid function). A failure is answered as
-// MS-DOS answers it: carry set and the error code in AX.
+// 2Eh, 2Fh, 30h (3.30), 33h, 35h, 3Bh, 3Ch-43h, 4400h, 47h, 48h-4Ah, 4Ch, 50h, 51h, 54h, 62h.
+// Every other function answers carry set with AX = 1 (invalid function). A failure is answered
+// as MS-DOS answers it: carry set and the error code in AX (2 file not found, 3 path not found,
+// 4 too many open files, 5 access denied, 6 invalid handle, 7 memory blocks destroyed,
+// 8 insufficient memory, 9 invalid block, 12 invalid access code, 25 seek error).
+// 0Bh (input status) and 06h never wait and never ask the front end for keys.
 //
 // int 21h 06h with DL = FFh polls without waiting: a character in AL with ZF clear, or ZF set
 // and AL = 0. Keys without a character give their key definition (the cursor keys 0Bh, 08h,
