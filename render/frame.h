@@ -1,0 +1,43 @@
+// The picture the monitor shows: 640 x 400 RGB pixels composed from the display snapshot, the
+// graphics page in its palette with the text layer over it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/display_state.h"
+
+namespace render {
+
+inline constexpr int kFrameWidth = 640;
+inline constexpr int kFrameHeight = 400;
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// 640 x 400 pixels, row by row from the top, three bytes (R, G, B) a pixel.
+struct Frame {
+  std::vector<uint8_t> rgb = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 3);
+
+  Rgb pixel(int x, int y) const {
+    const uint8_t* p = &rgb[(y * kFrameWidth + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// Composes the frame:
+// - the graphics page snapshot.display_page, each pixel's colour code (B, R, G, I planes = bits
+//   0-3) through the 16-colour analog palette (intensity x 17) or, in 8-colour mode, the digital
+//   one (B, R, G only); black while the graphics display is off;
+// - over it, while the text display is on, the text layer: only a glyph's set dots are drawn, in
+//   the full-intensity colour of attribute bits 5-7; reverse makes a colour box whose strokes show
+//   the graphics behind; secret (bit 0 clear) blanks the glyph first; underline on the cell's last
+//   scan line, vertical line at dot 4 (bit 4, in vertical-line mode); blink shown steady. Rows are
+//   16 lines in 25-row mode, 20 (2 blank, 16 glyph, 2 blank) in 20-row mode;
+// - the cursor, when shown, inverts the glyph lines of its cell (both cells of a two-cell
+//   character).
+void render_frame(const machine::DisplaySnapshot& snapshot, Frame& frame);
+
+}  // namespace render

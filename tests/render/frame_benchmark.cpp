@@ -1,0 +1,49 @@
+// How long a full redraw takes (a front end redraws once per key or display change):
+//   build/dev/tests/render/render_benchmark
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "render/frame.h"
+#include "render/text_dump.h"
+#include "screen_writer.h"
+
+namespace {
+
+// A busy screen: graphics on in 16 colours, every cell a character, cursor shown.
+std::unique_ptr<machine::DisplaySnapshot> busy_screen() {
+  auto s = std::make_unique<machine::DisplaySnapshot>();
+  s->graphics_display = true;
+  s->analog_mode = true;
+  for (int c = 0; c < 16; ++c) {
+    s->analog_palette[c] = {static_cast<uint8_t>(c), static_cast<uint8_t>(15 - c), 7};
+    render_test::fill_rect(*s, 0, c * 40, 0, c * 40 + 39, 399, c);
+  }
+  for (int row = 0; row < 25; ++row) {
+    render_test::put_text(*s, row, 0,
+                          "問題 01 法規 ①②③④ ABCDEFGHIJ abcdefghij ｱｲｳｴｵ 工学 解答 正解 ■□─│",
+                          static_cast<uint8_t>(0x21 + (row % 8) * 0x20 + (row % 2) * 4));
+  }
+  s->cursor_offset = 2 * (12 * 80 + 40);
+  return s;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  auto s = busy_screen();
+  render::Frame frame;
+  for (auto _ : state) {
+    render::render_frame(*s, frame);
+    benchmark::DoNotOptimize(frame.rgb.data());
+  }
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TextDump(benchmark::State& state) {
+  auto s = busy_screen();
+  for (auto _ : state) benchmark::DoNotOptimize(render::text_dump(*s, 1));
+}
+BENCHMARK(BM_TextDump)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
