@@ -10,6 +10,7 @@
 #include "drill/question_bank.h"
 #include "drill/text_file_slots.h"
 #include "framework/definitions.h"
+#include "framework/settings.h"
 #include "framework/startup.h"
 #include "tests/drill/drill_run.h"
 #include "tests/drill/fixture_bank.h"
@@ -20,6 +21,35 @@ namespace {
 
 const char kCannotOpen[] = "Drel> 問題集テキストが読めないよぉ(;_;)";
 const char kLength[] = "Drel> 問題集テキストの行の長さが違うよぉ(;_;) 39";
+
+// The bank path holds 81 characters: a longer one is cut to them and marked, so that the bank
+// is refused rather than the cut path opened.
+TEST(Driver, BankPathIsBoundedTo81Characters) {
+  struct Case {
+    std::string dir;
+    std::string path;
+    bool too_long;
+  };
+  const std::vector<Case> cases = {
+      {"A:\\", "A:\\Drel.txt", false},
+      {"", "Drel.txt", false},
+      {std::string(73, 'd'), std::string(73, 'd') + "Drel.txt", false},
+      {std::string(74, 'd'), std::string(74, 'd') + "Drel.tx", true},
+      {std::string(80, 'd'), std::string(80, 'd') + "D", true},
+  };
+  for (const Case& c : cases) {
+    std::snprintf(program_dir, sizeof program_dir, "%s", c.dir.c_str());
+    set_default_bank_path();
+    EXPECT_EQ(std::string(bank_path), c.path);
+    EXPECT_EQ(bank_path_too_long != 0, c.too_long) << c.dir.size();
+  }
+  set_bank_path(std::string(81, 'p').c_str());
+  EXPECT_EQ(bank_path_too_long, 0);
+  set_bank_path(std::string(200, 'p').c_str());
+  EXPECT_EQ(bank_path_too_long, 1);
+  EXPECT_EQ(std::string(bank_path), std::string(81, 'p'));
+  program_dir[0] = '\0';
+}
 
 TEST(Driver, DefaultBankIsDrelTxtInTheProgramsDirectory) {
   TempDir dir;
