@@ -1,69 +1,91 @@
-// Minimal hardware: only the keyboard buffer and int 18h 00h/01h/05h. (Being replaced by the
-// full PC-9801 hardware.)
+// The hardware as one machine part: power-on, the memory-mapped devices, the console's hooks and
+// the monitor's snapshot.
 #include "machine/hardware.h"
 
-#include <deque>
-
 #include "machine/machine.h"
+#include "machine/work_area.h"
 
 namespace machine {
 
-struct Hardware::State {
-  std::deque<uint16_t> keys;
-};
+namespace {
 
-Hardware::Hardware(Machine& machine) : machine_(machine), state_(new State) {}
-Hardware::~Hardware() { delete state_; }
-void Hardware::power_on() {}
-void Hardware::out(uint16_t, uint8_t) {}
-uint8_t Hardware::in(uint16_t) { return 0xFF; }
-bool Hardware::maps(uint32_t) { return false; }
-uint8_t Hardware::mem_read(uint32_t) { return 0xFF; }
-void Hardware::mem_write(uint32_t, uint8_t) {}
+constexpr uint32_t kKcgWindowStart = 0xA4000;
+constexpr uint32_t kKcgWindowEnd = 0xA5000;
 
-void Hardware::int18(Regs& r) {
-  uint16_t key;
-  switch (r.ah()) {
-    case 0x00:
-      while (!pop_key(key)) machine_.idle();
-      r.ax = key;
-      break;
-    case 0x05:
-      if (pop_key(key)) {
-        r.ax = key;
-        r.set_bh(1);
-      } else {
-        r.set_bh(0);
-        machine_.idle();
-      }
-      break;
-    default:
-      break;
+}  // namespace
+
+Hardware::Hardware(Machine& machine) : machine_(machine) {}
+Hardware::~Hardware() = default;
+
+void Hardware::power_on() {
+  const MachineConfig& config = machine_.config();
+  work_area::power_on(machine_.ram(), config);
+  keys_.reset();
+  crt_.reset(config.start_in_20_rows);
+  graphics_.reset();
+  palette_.reset();
+  kcg_.reset();
+  buzzer_.reset();
+  machine_.mark_display_changed();
+}
+
+void Hardware::changed_if(bool changed) {
+  if (changed) machine_.mark_display_changed();
+}
+
+bool Hardware::maps(uint32_t linear) {
+  return (linear >= kKcgWindowStart && linear < kKcgWindowEnd) || Graphics::plane_of(linear) >= 0;
+}
+
+uint8_t Hardware::mem_read(uint32_t linear) {
+  if (linear >= kKcgWindowStart && linear < kKcgWindowEnd) {
+    return kcg_.window_read(static_cast<uint16_t>(linear - kKcgWindowStart));
   }
+  return graphics_.read(linear);
 }
 
-bool Hardware::push_key(uint16_t k) {
-  if (state_->keys.size() >= 16) return false;
-  state_->keys.push_back(k);
-  return true;
+void Hardware::mem_write(uint32_t linear, uint8_t value) {
+  // The KCG window takes user-defined glyphs on the real machine; those are not emulated.
+  if (linear >= kKcgWindowStart && linear < kKcgWindowEnd) return;
+  changed_if(graphics_.write(linear, value));
 }
-bool Hardware::pop_key(uint16_t& k) {
-  if (state_->keys.empty()) return false;
-  k = state_->keys.front();
-  state_->keys.pop_front();
-  return true;
+
+bool Hardware::push_key(uint16_t key_code) {
+  return keys_.push(key_code);
 }
-bool Hardware::peek_key(uint16_t& k) const {
-  if (state_->keys.empty()) return false;
-  k = state_->keys.front();
-  return true;
+bool Hardware::pop_key(uint16_t& key_code) {
+  return keys_.pop(key_code);
 }
-int Hardware::keys_waiting() const { return static_cast<int>(state_->keys.size()); }
-void Hardware::clear_keys() { state_->keys.clear(); }
-void Hardware::set_cursor_offset(uint16_t) {}
-void Hardware::set_function_key_line(bool) {}
-void Hardware::set_rows(int) {}
-int Hardware::rows() const { return 25; }
+bool Hardware::peek_key(uint16_t& key_code) const {
+  return keys_.peek(key_code);
+}
+int Hardware::keys_waiting() const {
+  return keys_.size();
+}
+void Hardware::clear_keys() {
+  keys_.reset();
+}
+
+void Hardware::set_cursor_offset(uint16_t offset) {
+  changed_if(crt_.cursor_offset != offset);
+  crt_.cursor_offset = offset;
+}
+
+void Hardware::set_function_key_line(bool shown) {
+  changed_if(crt_.function_key_line != shown);
+  crt_.function_key_line = shown;
+}
+
+void Hardware::set_rows(int rows) {
+  uint8_t mode = static_cast<uint8_t>(rows == 20 ? crt_.mode | crt_mode::kTwentyRows
+                                                 : crt_.mode & ~crt_mode::kTwentyRows);
+  changed_if(mode != crt_.mode);
+  crt_.mode = mode;
+}
+
+int Hardware::rows() const {
+  return crt_.rows();
+}
 
 void Hardware::snapshot(DisplaySnapshot& out) const {
   const uint8_t* ram = machine_.ram();
@@ -71,6 +93,20 @@ void Hardware::snapshot(DisplaySnapshot& out) const {
     out.text_code[i] = static_cast<uint16_t>(ram[0xA0000 + 2 * i] | (ram[0xA0001 + 2 * i] << 8));
     out.text_attr[i] = ram[0xA2000 + 2 * i];
   }
+  for (int page = 0; page < Graphics::kPages; ++page) {
+    for (int n = 0; n < Graphics::kPlanes; ++n) out.plane[page][n] = graphics_.plane(page, n);
+  }
+  for (int e = 0; e < Palette::kEntries; ++e) out.analog_palette[e] = palette_.analog(e);
+  for (int c = 0; c < 8; ++c) out.digital_palette[c] = palette_.digital(c);
+  out.analog_mode = palette_.analog_mode();
+  out.display_page = graphics_.display_page();
+  out.text_display = crt_.text_display;
+  out.graphics_display = crt_.graphics_display;
+  out.cursor_shown = crt_.cursor_shown;
+  out.cursor_offset = crt_.cursor_offset;
+  out.rows = crt_.rows();
+  out.function_key_line = crt_.function_key_line;
+  out.vertical_line_mode = crt_.vertical_line;
 }
 
 }  // namespace machine

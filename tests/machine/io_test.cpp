@@ -1,0 +1,80 @@
+// Ports and memory as a whole: unmapped ports, wild addresses, and the trace of port accesses.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/machine/machine_fixture.h"
+
+namespace {
+
+using machine::inp;
+using machine::outp;
+using machine::peekb;
+using machine::pokeb;
+using machine_test::TestMachine;
+
+TEST(Ports, UnmappedAndWriteOnlyPortsReadFFh) {
+  TestMachine t;
+  for (uint16_t port :
+       {0x0000, 0x0001, 0x0060, 0x007C, 0x007E, 0x00A4, 0x00A8, 0x00FF, 0x0100, 0x1234, 0xFFFF}) {
+    uint8_t value = 0;
+    t.run([&] {
+      outp(port, 0x5A);
+      value = inp(port);
+    });
+    EXPECT_EQ(value, 0xFF) << std::hex << port;
+  }
+}
+
+TEST(Memory, AddressesWrapAtTwentyBitsAndNoneCrashes) {
+  TestMachine t;
+  uint8_t wrapped = 0;
+  t.run([&] {
+    pokeb(0xFFFF, 0x0010, 0x77);  // linear 100000h wraps to 00000h
+    wrapped = peekb(0x0000, 0x0000);
+    machine::pokew(0x1000, 0xFFFF, 0xBEEF);  // the high byte wraps to offset 0000h
+    // Every 1 KiB of the address space, read and written, through all the mapped devices.
+    outp(0x7C, 0xC0);
+    for (uint32_t seg = 0; seg < 0x10000; seg += 0x40) {
+      for (uint16_t off : {0x0000, 0x0001, 0x7FFF, 0xFFFF}) {
+        uint8_t v = peekb(static_cast<uint16_t>(seg), off);
+        pokeb(static_cast<uint16_t>(seg), off, v);
+      }
+    }
+    outp(0x7C, 0x00);
+  });
+  EXPECT_EQ(wrapped, 0x77);
+  EXPECT_EQ(t.m.ram()[0x1FFFF], 0xEF);
+  EXPECT_EQ(t.m.ram()[0x10000], 0xBE);
+}
+
+TEST(Trace, PortAccessesAreTracedOneLineEach) {
+  TestMachine t;
+  t.m.hardware().set_glyph_source({[](uint8_t, uint8_t) -> const uint8_t* {
+                                     static const uint8_t g[32] = {0x3F, 0x3F};
+                                     return g;
+                                   },
+                                   [](uint8_t) -> const uint8_t* {
+                                     static const uint8_t g[16] = {};
+                                     return g;
+                                   }});
+  std::ostringstream trace;
+  t.m.set_trace(&trace);
+  t.run([&] {
+    outp(0x7C, 0xC0);
+    outp(0xA1, 0x22);
+    outp(0xA3, 0x04);
+    outp(0xA5, 0x20);
+    inp(0xA9);
+    inp(0x1234);
+  });
+  EXPECT_EQ(trace.str(),
+            "out 7C C0\n"
+            "out A1 22\n"
+            "out A3 04\n"
+            "out A5 20\n"
+            "in A9 -> 3F\n"
+            "in 1234 -> FF\n");
+}
+
+}  // namespace

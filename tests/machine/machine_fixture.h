@@ -1,0 +1,67 @@
+// A fresh machine for a test of the hardware, with a host that types keys when the program finds
+// the keyboard empty and records the buzzer. run() plays the test's body as the program, so that
+// the CPU-facing calls (outp, inp, peekb, int86...) reach this machine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "machine/config.h"
+#include "machine/cpu.h"
+#include "machine/hardware.h"
+#include "machine/machine.h"
+
+namespace machine_test {
+
+class RecordingHost : public machine::HostHooks {
+ public:
+  // Keys typed one at a time, each when the program finds the buffer empty. Once they are used
+  // up, an idle call ends the run with status 3 unless `stop_when_out` is false.
+  std::vector<uint16_t> keys;
+  bool stop_when_out = true;
+  int idles = 0;
+  std::vector<bool> buzzer_events;
+
+  void idle(machine::Machine& m) override {
+    ++idles;
+    if (next_ < keys.size()) {
+      m.push_key(keys[next_++]);
+    } else if (stop_when_out) {
+      m.stop(3);
+    }
+  }
+  void buzzer(bool on, uint64_t) override { buzzer_events.push_back(on); }
+
+ private:
+  size_t next_ = 0;
+};
+
+struct TestMachine {
+  explicit TestMachine(machine::MachineConfig config = {}) : m(std::move(config)) {
+    m.set_host(&host);
+  }
+  int run(const std::function<void()>& body) { return m.run(body); }
+  std::unique_ptr<machine::DisplaySnapshot> snap() const {
+    auto s = std::make_unique<machine::DisplaySnapshot>();
+    m.snapshot(*s);
+    return s;
+  }
+
+  machine::Machine m;
+  RecordingHost host;
+};
+
+inline machine::Regs int18(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  machine::Regs r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  machine::int86(0x18, r);
+  return r;
+}
+
+}  // namespace machine_test
