@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     Glyph narrow;
     if (u == U' ' && code != 0x20) continue;  // shows nothing
     // Shinonome's JIS X 0201 has 7Eh as an overline; the PC-9801 shows a tilde, and the backslash
-    // of F Ch lives in its ISO 8859-1 companion.
+    // of FCh lives in its ISO 8859-1 companion.
     if (code == 0x7E || code == 0xFC) {
       auto it = latin16.find(static_cast<int>(u));
       if (it != latin16.end()) g = &it->second;
