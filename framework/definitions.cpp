@@ -87,24 +87,27 @@ void locate_definition_dir() {
   if (std::strchr(v, '.') != nullptr) {
     names_file = true;
     char* slash = std::strrchr(v, '\\');
-    const char* file = v;
-    char rest[sizeof(v)] = "";
+    char file[sizeof(v)] = "";
     if (slash != nullptr) {
-      std::strcpy(rest, slash + 1);
+      std::strcpy(file, slash + 1);
       slash[1] = '\0';
-      file = rest;
     } else if (v[0] != '\0' && v[1] == ':') {
       // A drive and a file name but no directory: the file is looked for in that drive's root.
-      std::strcpy(rest, v + 2);
+      std::strcpy(file, v + 2);
       v[2] = '\\';
       v[3] = '\0';
-      file = rest;
     } else {
-      std::strcpy(rest, v);
+      std::strcpy(file, v);
       v[0] = '\0';
-      file = rest;
     }
-    fits = copy_if_fits(name, sizeof(name), file);
+    // Blanks behind the name (typed with the SET command) are no part of an MS-DOS file name.
+    size_t name_length = std::strlen(file);
+    while (name_length > 0 && file[name_length - 1] == ' ') --name_length;
+    fits = name_length < sizeof(name);
+    if (fits) {
+      std::memcpy(name, file, name_length);
+      name[name_length] = '\0';
+    }
   }
   char dir[sizeof(v) + 4] = "";
   if (v[0] == '\0' || v[1] != ':') {

@@ -205,6 +205,7 @@ TEST(Ztdef, DirectoryAndFileName) {
       {"CFG", "A:\\CFG\\", "ZT.def"},
       {"\\CFG", "A:\\\\CFG\\", "ZT.def"},
       {"<T>\\MY.DEF", "<T>\\", "MY.DEF"},
+      {"<T>\\MY.DEF  ", "<T>\\", "MY.DEF"},
       {"MY.DEF", "A:\\", "MY.DEF"},
       {"C:MY.DEF", "C:\\", "MY.DEF"},  // a drive and no directory: the drive's root
       {"C:", "C:\\", "ZT.def"},
