@@ -380,7 +380,7 @@ TEST(DefinitionMemory, NoSecondBlockLoadsTheSharedFileButReadsNoKey) {
 
 TEST(DefinitionFiles, OnlyTheFirst30720BytesAreSearched) {
   std::string filler;
-  while (filler.size() < 30700) filler += "; a comment line of the family's definition file\r\n";
+  while (filler.size() < 31000) filler += "; a comment line of the family's definition file\r\n";
   auto with_key_at = [&](size_t offset, const std::string& line) {
     std::string text = filler.substr(0, offset - 2) + "\r\n";
     return text + line;

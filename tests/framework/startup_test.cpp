@@ -148,6 +148,7 @@ std::map<int, Lines> parts_of(const std::string& trace) {
 }
 
 struct Combination {
+  const char* name;
   std::vector<std::string> args;
   bool graphics;
   bool guest;
@@ -181,10 +182,13 @@ TEST_P(StartupSequence, RequestsComeInTheStatedOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSwitches, StartupSequence,
-                         testing::Values(Combination{{}, true, false},
-                                         Combination{{"/G"}, false, false},
-                                         Combination{{"/@"}, true, true},
-                                         Combination{{"-g", "/@"}, false, true}));
+                         testing::Values(Combination{"Graphics", {}, true, false},
+                                         Combination{"Text", {"/G"}, false, false},
+                                         Combination{"GraphicsGuest", {"/@"}, true, true},
+                                         Combination{"TextGuest", {"-g", "/@"}, false, true}),
+                         [](const testing::TestParamInfo<Combination>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(Startup, TwentyRowConsoleIsSwitchedAndGivenBack) {
   TempDir drive_a;
