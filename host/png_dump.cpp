@@ -1,10 +1,15 @@
 #include "host/png_dump.h"
 
+#include "render/frame.h"
+#include "render/png.h"
+
 namespace host {
 
-bool write_dump_png(const machine::DisplaySnapshot&, const std::string&, std::string& why) {
-  why = "PNG output is not part of this build yet";
-  return false;
+bool write_dump_png(const machine::DisplaySnapshot& snapshot, const std::string& path,
+                    std::string& why) {
+  render::Frame frame;
+  render::render_frame(snapshot, frame);
+  return render::write_png(frame, path, &why);
 }
 
 }  // namespace host

@@ -4,6 +4,8 @@
 
 namespace host {
 
-crt::ProgramMain program_main() { return drel_main; }
+crt::ProgramMain program_main() {
+  return drel_main;
+}
 
 }  // namespace host
