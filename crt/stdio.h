@@ -36,6 +36,11 @@ long ftell(FILE* stream);
 int feof(FILE* stream);
 int ferror(FILE* stream);
 
+// The formatter: d i u x X o c s % p; flags - + blank 0 #; width and precision, also *; length
+// modifiers hh h l ll z j t. %d takes the host's int. The program's values are 16-bit (int16_t,
+// uint16_t) and reach it promoted to int, so they print as on the real machine, where int has
+// 16 bits. Bytes pass through unchanged (Shift-JIS). On a console stream (stdout, stderr) every
+// call is written out before it returns.
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int vprintf(const char* format, va_list args);
 int fprintf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
