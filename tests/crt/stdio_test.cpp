@@ -209,7 +209,7 @@ TEST(BinaryMode, BytesGoInAndOutUnchanged) {
   TempFolder dir;
   const char raw[] = "a\r\nb\n\x1A\rc\0d";
   const std::string bytes(raw, sizeof raw - 1);  // the zero byte inside included
-  std::string read_back;
+  std::string read_back, as_text;
   long size = 0;
   run_program([&](int, char**) {
     std::string path = dir.dos_path("b.bin");
@@ -224,10 +224,16 @@ TEST(BinaryMode, BytesGoInAndOutUnchanged) {
     size_t n = crt::fread(buffer, 1, sizeof buffer, f);
     read_back.assign(buffer, n);
     crt::fclose(f);
+    f = crt::fopen(path.c_str(), "rt");
+    if (f == nullptr) return 1;
+    n = crt::fread(buffer, 1, sizeof buffer, f);
+    as_text.assign(buffer, n);
+    crt::fclose(f);
     return 0;
   });
   EXPECT_EQ(dir.read("b.bin"), bytes);
   EXPECT_EQ(read_back, bytes);
+  EXPECT_EQ(as_text, "a\nb\n");  // the same bytes through text mode
   EXPECT_EQ(size, 10);
 }
 
