@@ -1,17 +1,18 @@
 // The CRT functions of int 18h and the two optional CRT BIOS extensions.
 //
 // Signature-C0A3h extension (requests with BX = C0A3h, and AX = FF01h-FF03h):
-//   AH=0Bh  mode sense, AL with bit 6 set (the signature) and the extension's bits 4 and 5
-//   AH=0Ah  mode set, bits 4 and 5 of AL kept; the MS-DOS console's row mode follows
+//   AH=0Bh  mode sense, AL with bit 6 set (the signature) and the extension's bit 4; bit 5
+//           is set with bit 4, since FF03h gives exact counts
+//   AH=0Ah  mode set, bit 4 of AL kept; the MS-DOS console's row mode follows
 //   FF01h   remembers the present mode for FF02h
 //   FF02h   gives back the mode remembered by FF01h (nothing when none is)
-//   FF03h   BL = 0: AH = rows of the 20-row setting, AL = rows of the 25-row setting, as counts
-//           when mode bit 5 is set and as last-row numbers (one less) when it is clear
+//   FF03h   BL = 0: AH = rows of the 20-row setting (20), AL = rows of the 25-row setting (25)
 // Signature-5454h extension (BX = 5454h):
 //   1800h   probe: AX = 5454h
 //   180Ah   begins a session: remembers the present mode
 //   1802h   the normal row counts for the session (our CRT has no others)
 //   1804h   the session's mode sets (AH=0Ah) keep the MS-DOS console's row mode in step
+//   (1802h and 1804h are taken with BX = 5454h or inside a session)
 //   180Bh   ends the session and gives back the mode remembered by 180Ah
 //   Outside a session, AH=18h without the probe's registers is the BIOS's buzzer off.
 #include "machine/hardware.h"
@@ -99,7 +100,9 @@ bool Hardware::ext_c0a3_request(Regs& r) {
   const uint16_t request = r.ax;
   if (r.ah() == 0x0B && r.bx == kSigC0a3) {
     crt_.extension_requests.push_back(request);
-    r.set_al(crt_.mode | crt_mode::kC0a3Present);
+    uint8_t al = crt_.mode | crt_mode::kC0a3Present;
+    if (al & crt_mode::kExtendedRows) al |= crt_mode::kExactCounts;
+    r.set_al(al);
     return true;
   }
   if (r.ah() == 0x0A && r.bx == kSigC0a3) {
@@ -125,9 +128,8 @@ bool Hardware::ext_c0a3_request(Regs& r) {
     case 0xFF03:
       crt_.extension_requests.push_back(request);
       if (r.bl() == 0) {
-        uint8_t less = (crt_.mode & crt_mode::kExactCounts) ? 0 : 1;
-        r.set_ah(static_cast<uint8_t>(20 - less));
-        r.set_al(static_cast<uint8_t>(25 - less));
+        r.set_ah(20);
+        r.set_al(25);
       }
       return true;
     default:
@@ -156,13 +158,12 @@ bool Hardware::ext_5454_request(Regs& r) {
     }
     return true;
   }
-  if (!crt_.extension_session) return false;
-  if (request == 0x1802 || request == 0x1804) {
+  if ((request == 0x1802 || request == 0x1804) && (r.bx == kSig5454 || crt_.extension_session)) {
     crt_.extension_requests.push_back(request);
     if (request == 0x1804) crt_.extension_follows_console = true;
     return true;
   }
-  if (r.ah() == 0x0A && crt_.extension_follows_console) {
+  if (r.ah() == 0x0A && crt_.extension_session && crt_.extension_follows_console) {
     crt_.extension_requests.push_back(request);
     bios_crt_mode_set(r);
     tell_console_rows();

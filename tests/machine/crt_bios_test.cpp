@@ -140,19 +140,22 @@ TEST(CrtExtension, EachAnswersOnlyItsOwnProbe) {
   EXPECT_EQ(s5454.s5454_ax, 0x5454);
 }
 
-TEST(CrtExtension, C0a3RowCountsFollowBitFive) {
+TEST(CrtExtension, C0a3GivesExactRowCounts) {
   TestMachine t(config_with(CrtExtension::sig_c0a3, false));
-  uint16_t exact = 0, last_rows = 0, other = 0;
+  uint16_t counts = 0, other = 0;
+  uint8_t plain = 0, extended = 0;
   t.run([&] {
-    int18(0x0A30, 0xC0A3);  // extended rows offered, exact counts
-    exact = int18(0xFF03, 0x0000).ax;
-    int18(0x0A10, 0xC0A3);  // extended rows offered, last-row numbers
-    last_rows = int18(0xFF03, 0x0000).ax;
+    plain = int18(0x0B00, 0xC0A3).al();
+    counts = int18(0xFF03, 0x0000).ax;
     other = int18(0xFF03, 0x0001).ax;
+    int18(0x0A10, 0xC0A3);  // other row counts offered
+    extended = int18(0x0B00, 0xC0A3).al();
   });
-  EXPECT_EQ(exact, 0x1419);      // 20, 25
-  EXPECT_EQ(last_rows, 0x1318);  // 19, 24: the caller adds one
+  EXPECT_EQ(plain & 0x30, 0x00);
+  EXPECT_EQ(counts, 0x1419);  // 20, 25
   EXPECT_EQ(other, 0xFF03);
+  // With bit 4 the extension says the counts are exact (bit 5), so nobody adds one to them.
+  EXPECT_EQ(extended & 0x30, 0x30);
 }
 
 // The program's start-up and shut-down sequences for each extension, replayed as it makes them.
@@ -231,7 +234,7 @@ TEST(CrtExtension, OutsideASession5454LeavesAh18ToTheBeeper) {
   TestMachine t(config_with(CrtExtension::sig_5454, false));
   t.run([&] {
     int18(0x1700);
-    int18(0x1802, 0x5454);  // no session: beeper off
+    int18(0x1802);  // neither the signature nor a session: beeper off
   });
   EXPECT_TRUE(t.m.hardware().crt_extension_requests().empty());
   EXPECT_EQ(t.host.buzzer_events, (std::vector<bool>{true, false}));
