@@ -8,6 +8,7 @@
 #include "framework/input_wait.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "machine/machine.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {
@@ -86,6 +87,24 @@ TEST(WaitKey, WaitsUntilAKeyComesAndNeverReturnsZero) {
   Waited w = wait_for("", {}, 1);
   EXPECT_TRUE(w.keys.empty());
   EXPECT_EQ(w.status, 3);
+}
+
+TEST(WaitKey, KeyAlreadyWaitingIsTakenWithoutWaiting) {
+  TempDir drive_a;
+  auto options = options_on(drive_a);  // no scripted keys: a wait would end the run
+  std::vector<uint16_t> keys;
+  auto result = test_support::run_program(
+      [&](int, char**) {
+        key_click = 0;
+        machine::current_machine()->push_key(0x1051);
+        machine::current_machine()->push_key(0x1071);
+        keys.push_back(wait_key());
+        keys.push_back(wait_key());
+        return 0;
+      },
+      options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(keys, (std::vector<uint16_t>{0x1051, 0x1071}));
 }
 
 TEST(KeyClickBeep, FollowsTheSwitch) {
