@@ -1,9 +1,8 @@
 // Ports and memory as a whole: unmapped ports, wild addresses, and the trace of port accesses.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/machine/machine_fixture.h"
+#include "tests/support/program_runner.h"
 
 namespace {
 
@@ -49,26 +48,28 @@ TEST(Memory, AddressesWrapAtTwentyBitsAndNoneCrashes) {
 }
 
 TEST(Trace, PortAccessesAreTracedOneLineEach) {
-  TestMachine t;
-  t.m.hardware().set_glyph_source({[](uint8_t, uint8_t) -> const uint8_t* {
-                                     static const uint8_t g[32] = {0x3F, 0x3F};
-                                     return g;
-                                   },
-                                   [](uint8_t) -> const uint8_t* {
-                                     static const uint8_t g[16] = {};
-                                     return g;
-                                   }});
-  std::ostringstream trace;
-  t.m.set_trace(&trace);
-  t.run([&] {
-    outp(0x7C, 0xC0);
-    outp(0xA1, 0x22);
-    outp(0xA3, 0x04);
-    outp(0xA5, 0x20);
-    inp(0xA9);
-    inp(0x1234);
-  });
-  EXPECT_EQ(trace.str(),
+  test_support::RunOptions options;
+  options.trace = true;
+  test_support::RunResult result = test_support::run_raw(
+      [] {
+        machine::current_machine()->hardware().set_glyph_source(
+            {[](uint8_t, uint8_t) -> const uint8_t* {
+               static const uint8_t g[32] = {0x3F, 0x3F};
+               return g;
+             },
+             [](uint8_t) -> const uint8_t* {
+               static const uint8_t g[16] = {};
+               return g;
+             }});
+        outp(0x7C, 0xC0);
+        outp(0xA1, 0x22);
+        outp(0xA3, 0x04);
+        outp(0xA5, 0x20);
+        inp(0xA9);
+        inp(0x1234);
+      },
+      options);
+  EXPECT_EQ(result.trace,
             "out 7C C0\n"
             "out A1 22\n"
             "out A3 04\n"
