@@ -74,6 +74,41 @@ TEST(AnswerSheet, TextsStandInTheirCellsAndColours) {
   }
 }
 
+// The colour (palette entry) of a pixel of graphics page 0.
+int pixel(const machine::DisplaySnapshot& s, int x, int y) {
+  int colour = 0;
+  for (int n = 0; n < 4; ++n) {
+    if (s.plane[0][n][y * 80 + x / 8] & (0x80 >> (x % 8))) colour |= 1 << n;
+  }
+  return colour;
+}
+
+TEST(AnswerSheet, FramesAndButtonsInGraphicsAreRaisedBoxes) {
+  auto r = sheet(BankBuilder().every_question().bytes());
+  const auto& s = *r.screen;
+  // The answer grid's frame, (349, 34) to (638, 262): light top and left, dark bottom and right.
+  EXPECT_EQ(pixel(s, 400, 34), 2);
+  EXPECT_EQ(pixel(s, 349, 100), 2);
+  EXPECT_EQ(pixel(s, 400, 262), 1);
+  EXPECT_EQ(pixel(s, 638, 100), 1);
+  // The question area's frame, (1, 34) to (347, 358).
+  EXPECT_EQ(pixel(s, 100, 34), 2);
+  EXPECT_EQ(pixel(s, 100, 358), 1);
+  // f1's button, x 13 to 67 and y 366 to 386, with a black outline one pixel outside.
+  EXPECT_EQ(pixel(s, 40, 366), 2);
+  EXPECT_EQ(pixel(s, 40, 386), 1);
+  EXPECT_EQ(pixel(s, 40, 365), 8);
+  EXPECT_EQ(pixel(s, 12, 376), 8);
+  EXPECT_EQ(pixel(s, 68, 376), 8);
+  // Between the buttons of f5 and f6 nothing is drawn.
+  EXPECT_EQ(pixel(s, 310, 376), 0);
+
+  auto text_mode = sheet(BankBuilder().every_question().bytes(), {"/G"});
+  for (int n = 0; n < 4; ++n) {
+    for (uint8_t byte : text_mode.screen->plane[0][n]) ASSERT_EQ(byte, 0);
+  }
+}
+
 TEST(AnswerSheet, FramesInTextModeAreLineCharacters) {
   auto r = sheet(BankBuilder().every_question().bytes(), {"/G"});
   const auto& s = *r.screen;
