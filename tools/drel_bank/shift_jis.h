@@ -1,0 +1,34 @@
+// Shift-JIS (code page 932) as banks use it: byte classes, and conversion of single characters
+// to and from UTF-8 through iconv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace drel_bank {
+
+// First byte of a double-byte character: 81h-9Fh or E0h-FCh.
+bool sjis_lead(unsigned char b);
+// Second byte of a double-byte character: 40h-7Eh or 80h-FCh.
+bool sjis_trail(unsigned char b);
+// A byte that stands for a character alone: ASCII and the half-width katakana A1h-DFh.
+bool sjis_single(unsigned char b);
+
+// The UTF-8 form of one Shift-JIS character (one or two bytes), or nothing when code page 932
+// assigns no character to it.
+std::optional<std::string> sjis_char_to_utf8(std::string_view sjis);
+
+// The Shift-JIS form of one UTF-8 character, or nothing when Shift-JIS lacks it.
+std::optional<std::string> utf8_char_to_sjis(std::string_view utf8);
+
+// Length of the UTF-8 sequence that starts at text[pos] (1 for a stray byte), and whether it is
+// a well-formed sequence.
+size_t utf8_sequence_length(std::string_view text, size_t pos, bool* valid);
+
+// A bank line made readable in a terminal: every Shift-JIS character in UTF-8, every byte that
+// is no character (or a control character) as U+FFFD, one per byte, so that the terminal column
+// of a byte stays its byte position.
+std::string sjis_line_for_display(std::string_view sjis);
+
+}  // namespace drel_bank
