@@ -21,6 +21,7 @@ class Checker {
     if (lines.empty()) {
       add(1, 1, Severity::error, {"the file holds no line", "ファイルに行がひとつもありません"},
           nullptr);
+      return std::move(result_);
     }
     for (const BankLine& line : lines) {
       check_line_end_and_length(line);
@@ -84,6 +85,9 @@ class Checker {
           {format("NUL byte: the drill reads this line as %zu bytes long", nul),
            format("NUL バイトがあります (Drel にはこの行が %zu バイトに見えます)", nul)},
           &line);
+    } else if (size == 0) {
+      add(n, 1, Severity::error,
+          {"line is empty: a bank line holds 40 bytes", "行が空です (40 バイトのはず)"}, &line);
     } else if (size != line_bytes) {
       const int column = static_cast<int>(size < line_bytes ? size + 1 : line_bytes + 1);
       add(n, column, Severity::error,
@@ -244,7 +248,8 @@ class Checker {
     const std::string_view rest = b.substr(lead);
     auto starts = [&](std::string_view s) { return rest.substr(0, s.size()) == s; };
     const bool question_mark = starts("?") || starts("\x81\x48");
-    const std::string_view after_mark = rest.substr(starts("?") ? 1 : 2);
+    const std::string_view after_mark =
+        question_mark ? rest.substr(starts("?") ? 1 : 2) : std::string_view();
     const bool header_like =
         question_mark &&
         (after_mark.substr(0, 1) == "Q" || after_mark.substr(0, 1) == "q" ||

@@ -277,12 +277,12 @@ int run_show(const std::vector<std::string>& args) {
                     format("変種 %d/%d、%d 行目", v + 1, count, start)});
   if (set) std::cout << "  " << practice_set_label(set);
   std::cout << "\n";
-  const std::string rule = " +" + std::string(line_bytes, '-') + "+";
+  // Text starts at column 2 as on the drill's screen; the rule marks the 40 columns.
+  const std::string rule = " +" + std::string(line_bytes, '-');
   std::cout << rule << "\n";
   for (const std::string& line : shown_text(bank, q, v)) {
     std::string shown = sjis_line_for_display(line);
-    std::cout << " |" << shown << std::string(line_bytes - std::min(line.size(), line_bytes), ' ')
-              << "|\n";
+    std::cout << " |" << shown << "\n";
   }
   std::cout << rule << "\n";
   if (line_count == 0) {
