@@ -82,7 +82,7 @@ const std::vector<CheckCase>& check_cases() {
         "header and its text"}},
       {"answer 5",
        [](FixtureBank& b) { b.line(2) = line40("?Q01.5"); },
-       {"t.txt:2:6: warning: answer \"5\" is not 0 to 4: the answer grid cannot show it"}},
+       {"t.txt:2:6: warning: answer \"5\" is not 0 to 4: the drill takes it as no correct answer"}},
       {"answer 0",
        [](FixtureBank& b) { b.line(2) = line40("?Q01.0"); },
        {"t.txt:2:6: warning: answer 0: this variant has no correct answer"}},
@@ -216,6 +216,10 @@ TEST(BankCheck, IndexesTheWorkedExampleAsTheDrillDoes) {
   EXPECT_EQ(index.start_line[0][1], 12);
   EXPECT_EQ(index.answer[0][1], 2);
   EXPECT_EQ(index.line_count[0][1], 0);
+
+  // An answer the grid cannot show is taken as none, as the drill takes it.
+  bank.line(2) = line40("?Q01.7");
+  EXPECT_EQ(check_bank(bank.file()).index.answer[0][0], 0);
 }
 
 TEST(BankCheck, IgnoredHeadersChangeNoEntry) {

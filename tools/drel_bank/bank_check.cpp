@@ -197,13 +197,16 @@ class Checker {
     const int v = count++;
     const int answer = header_answer(line.bytes);
     result_.index.start_line[static_cast<size_t>(q)][static_cast<size_t>(v)] = n;
-    result_.index.answer[static_cast<size_t>(q)][static_cast<size_t>(v)] = answer;
+    // The drill takes an answer it cannot show in the grid as no correct answer.
+    result_.index.answer[static_cast<size_t>(q)][static_cast<size_t>(v)] =
+        answer >= 0 && answer <= 4 ? answer : 0;
     open_ = OpenVariant{q, v};
     if (answer < 0 || answer > 4) {
       const std::string shown = sjis_line_for_display(line.bytes.substr(5, 1));
       add(n, 6, Severity::warning,
-          {format("answer \"%s\" is not 0 to 4: the answer grid cannot show it", shown.c_str()),
-           format("正解 \"%s\" が 0～4 ではありません (解答欄に表示できません)", shown.c_str())},
+          {format("answer \"%s\" is not 0 to 4: the drill takes it as no correct answer",
+                  shown.c_str()),
+           format("正解 \"%s\" が 0～4 ではありません (正解なしとして扱われます)", shown.c_str())},
           &line);
     } else if (answer == 0) {
       add(n, 6, Severity::warning,

@@ -297,12 +297,8 @@ int run_show(const std::vector<std::string>& args) {
   }
   if (answer >= 1 && answer <= 4) {
     std::cout << say({format("answer: %d", answer), format("正解: %d", answer)}) << "\n";
-  } else if (answer == 0) {
-    std::cout << say({"answer: none (0)", "正解: なし (0)"}) << "\n";
   } else {
-    std::cout << say({format("answer: none (the header's answer is not 0 to 4: %d)", answer),
-                      format("正解: なし (見出しの正解が 0～4 ではありません: %d)", answer)})
-              << "\n";
+    std::cout << say({"answer: none (0)", "正解: なし (0)"}) << "\n";
   }
   return 0;
 }
