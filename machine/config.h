@@ -28,9 +28,9 @@ struct MachineConfig {
   std::optional<TimeOfDay> fixed_clock;
   // BIOS and hardware variations.
   CrtExtension crt_extension = CrtExtension::none;
-  bool start_in_20_rows = false;      // the console is in 20-row mode when the program starts
-  bool grcg_present = true;           // 0000:054Ch bit 1
-  bool kcg_window = true;             // 0000:054Dh bit 6: glyphs are read through A400h
+  bool start_in_20_rows = false;  // the console is in 20-row mode when the program starts
+  bool grcg_present = true;       // 0000:054Ch bit 1
+  bool kcg_window = true;         // 0000:054Dh bit 6: glyphs are read through A400h
   // How many int 21h 48h requests MS-DOS grants before it answers "insufficient memory";
   // -1: as many as conventional memory holds.
   int block_allocations_allowed = -1;

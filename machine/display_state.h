@@ -9,8 +9,8 @@ namespace machine {
 
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
-inline constexpr int kTextWords = 4096;     // A0000h-A1FFFh code words (and A2000h-A3FFFh attributes)
-inline constexpr int kPlaneBytes = 32768;   // one plane window; 32000 bytes are shown
+inline constexpr int kTextWords = 4096;  // A0000h-A1FFFh code words (and A2000h-A3FFFh attributes)
+inline constexpr int kPlaneBytes = 32768;  // one plane window; 32000 bytes are shown
 inline constexpr int kPlaneShownBytes = 32000;
 
 struct DisplaySnapshot {

@@ -23,7 +23,9 @@ constexpr uint64_t kLoopIterationNs = 2125;
 
 }  // namespace
 
-Machine* current_machine() { return g_current; }
+Machine* current_machine() {
+  return g_current;
+}
 
 Machine::Machine(MachineConfig config)
     : config_(std::move(config)),
@@ -54,13 +56,21 @@ int Machine::run(const std::function<void()>& entry, const std::vector<std::stri
   return status;
 }
 
-void Machine::stop(int status) { throw ProgramEnded{status}; }
+void Machine::stop(int status) {
+  throw ProgramEnded{status};
+}
 
-void Machine::snapshot(DisplaySnapshot& out) const { hardware_->snapshot(out); }
+void Machine::snapshot(DisplaySnapshot& out) const {
+  hardware_->snapshot(out);
+}
 
-bool Machine::push_key(uint16_t key_code) { return hardware_->push_key(key_code); }
+bool Machine::push_key(uint16_t key_code) {
+  return hardware_->push_key(key_code);
+}
 
-int Machine::keys_waiting() const { return hardware_->keys_waiting(); }
+int Machine::keys_waiting() const {
+  return hardware_->keys_waiting();
+}
 
 void Machine::out(uint16_t port, uint8_t value) {
   if (trace_) trace_port_out(*trace_, port, value);
@@ -94,7 +104,9 @@ void Machine::interrupt(uint8_t vector, Regs& regs) {
   if (trace_) trace_interrupt(*trace_, vector, before, regs, text);
 }
 
-void Machine::delay(uint32_t iterations) { emulated_ns_ += iterations * kLoopIterationNs; }
+void Machine::delay(uint32_t iterations) {
+  emulated_ns_ += iterations * kLoopIterationNs;
+}
 
 uint8_t Machine::read8(uint32_t linear) {
   linear &= 0xFFFFF;

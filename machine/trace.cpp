@@ -63,8 +63,16 @@ std::string trace_argument(Machine& m, uint8_t vector, const Regs& r) {
   switch (r.ah()) {
     case 0x09:  // string ended by "$"
       return read_until(m, r.ds, r.dx, '$');
-    case 0x39: case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x41: case 0x43: case 0x4E:
-    case 0x56: case 0x5B:  // ASCIIZ path
+    case 0x39:
+    case 0x3A:
+    case 0x3B:
+    case 0x3C:
+    case 0x3D:
+    case 0x41:
+    case 0x43:
+    case 0x4E:
+    case 0x56:
+    case 0x5B:  // ASCIIZ path
       return read_until(m, r.ds, r.dx, 0);
     case 0x40: {  // write: CX bytes
       std::string text;

@@ -1,7 +1,8 @@
 // The trace: one line per port access and interrupt request of the program.
 //   out 7C C0
 //   in A9 -> 3F
-//   int 21 AX=3D00 BX=0000 CX=0000 DX=0120 DS=0B20 ES=0B20 -> AX=0005 BX=0000 CX=0000 DX=0120 ES=0B20 CF=0 ZF=0 "A:\ZT.def"
+//   int 21 AX=3D00 BX=0000 CX=0000 DX=0120 DS=0B20 ES=0B20 -> AX=0005 BX=0000 CX=0000 DX=0120
+//   ES=0B20 CF=0 ZF=0 "A:\ZT.def"
 #pragma once
 
 #include <cstdint>
