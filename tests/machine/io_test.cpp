@@ -47,6 +47,26 @@ TEST(Memory, AddressesWrapAtTwentyBitsAndNoneCrashes) {
   EXPECT_EQ(t.m.ram()[0x10000], 0xBE);
 }
 
+TEST(Memory, DevicesClaimExactlyTheirWindows) {
+  struct Range {
+    uint32_t first, last;
+    bool device;  // the KCG window or a plane window, not plain memory
+  };
+  const Range ranges[] = {
+      {0x00000, 0x9FFFF, false},  // conventional memory
+      {0xA0000, 0xA3FFF, false},  // text VRAM (plain memory of the machine)
+      {0xA4000, 0xA4FFF, true},   // KCG window
+      {0xA5000, 0xA7FFF, false}, {0xA8000, 0xBFFFF, true},  // planes B, R, G
+      {0xC0000, 0xDFFFF, false}, {0xE0000, 0xE7FFF, true},  // plane I
+      {0xE8000, 0xFFFFF, false},                            // BIOS ROM
+  };
+  for (const Range& r : ranges) {
+    for (uint32_t a : {r.first, r.first + 1, r.last - 1, r.last}) {
+      EXPECT_EQ(machine::Hardware::maps(a), r.device) << std::hex << a;
+    }
+  }
+}
+
 TEST(Trace, PortAccessesAreTracedOneLineEach) {
   test_support::RunOptions options;
   options.trace = true;
