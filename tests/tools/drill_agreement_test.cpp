@@ -1,0 +1,103 @@
+// drel-bank's rules against the drill itself: the real drel binary, headless, must refuse
+// exactly the banks in which the check finds errors, and show the sample bank as shipped.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "bank_check.h"
+#include "bank_fixture.h"
+#include "shift_jis.h"
+
+namespace drel_bank::testing {
+namespace {
+
+struct DrillRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs drel headless with the bank as Drel.txt of drive A:, the keys and the arguments.
+DrillRun run_drill(const std::string& bank, const std::string& keys, const std::string& args) {
+  static int counter = 0;
+  const std::string dir = write_temp_file("drive_a_" + std::to_string(++counter), "") + ".d";
+  mkdir(dir.c_str(), 0777);
+  {
+    FILE* f = std::fopen((dir + "/Drel.txt").c_str(), "wb");
+    std::fwrite(bank.data(), 1, bank.size(), f);
+    std::fclose(f);
+  }
+  const std::string command = std::string(DREL_BINARY) + " --frontend=headless --clock=10:20:30" +
+                              " --program-dir=" + dir + " --keys=" + keys + " " + args +
+                              " 2>/dev/null";
+  DrillRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+struct AgreementCase {
+  const char* name;
+  std::function<void(FixtureBank&)> make;
+};
+
+TEST(DrillAgreement, TheDrillRefusesExactlyTheBanksWithErrors) {
+  const std::vector<AgreementCase> cases = {
+      {"clean", [](FixtureBank&) {}},
+      {"39 bytes", [](FixtureBank& b) { b.line(5).pop_back(); }},
+      {"41 bytes", [](FixtureBank& b) { b.line(5) += "x"; }},
+      {"short title", [](FixtureBank& b) { b.line(1) = "T"; }},
+      {"NUL byte", [](FixtureBank& b) { b.line(3)[4] = '\0'; }},
+      {"missing question", [](FixtureBank& b) { b.erase(5, 3); }},
+      {"empty last line", [](FixtureBank& b) { b.tail = "\r\n"; }},
+      {"answer 0 and 5",
+       [](FixtureBank& b) {
+         b.line(2) = line40("?Q01.0");
+         b.line(5) = line40("?Q02.5");
+       }},
+      {"question 25 and lower-case q",
+       [](FixtureBank& b) {
+         b.add("?Q25.1");
+         b.add("?q01.1");
+         b.add("--");
+       }},
+      {"unclosed variant", [](FixtureBank& b) { b.erase(4, 1); }},
+      {"split character", [](FixtureBank& b) { b.line(3) = std::string(39, 'x') + "\x82"; }},
+      {"last line without CR LF and a Ctrl-Z",
+       [](FixtureBank& b) {
+         b.ends.back() = "";
+         b.tail = "\x1A";
+       }},
+  };
+  for (const AgreementCase& c : cases) {
+    FixtureBank bank = base_bank();
+    c.make(bank);
+    const bool refused_by_check = check_bank(bank.file()).errors() > 0;
+    // A refusing drill waits for up to two keys before it ends; an accepting one quits on ESC.
+    const DrillRun run = run_drill(bank.file(), "space,space,esc", "");
+    EXPECT_EQ(run.status, refused_by_check ? 1 : 0) << c.name;
+  }
+}
+
+TEST(DrillAgreement, TheSampleBankRunsAsShowBySet) {
+  const std::string bank = read_file(std::string(DREL_DATA_DIR) + "/Drel.txt");
+  const DrillRun run = run_drill(bank, "dump,down,dump,esc", "/Q3");
+  EXPECT_EQ(run.status, 0);
+  const CheckResult checked = check_bank(bank);
+  EXPECT_NE(run.output.find(sjis_line_for_display(checked.index.title)), std::string::npos);
+  // Practice set Ｃ: the third variant of questions 1 and 2, as drel-bank show picks it.
+  EXPECT_NE(run.output.find("【 練習Ｃ 】"), std::string::npos);
+  EXPECT_NE(run.output.find("開路した電路に、電力ケーブルや電力用"), std::string::npos);
+  EXPECT_NE(run.output.find("作業を終えて短絡接地器具を取り外すとき"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace drel_bank::testing
