@@ -203,5 +203,5 @@ void flush_keyboard() {
     r.ax = 0x0C06;
     r.dx = 0x00FF;
     dos(r);
-  } while (!r.zf);
+  } while (!r.zf && !r.cf);  // a failed request would never report an empty buffer
 }

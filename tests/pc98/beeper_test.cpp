@@ -27,7 +27,7 @@ TEST(Beeper, NormalBeepSoundsThenSilencesAfter40960Iterations) {
         beep_normal();
         after = machine::current_machine()->emulated_ns();
       },
-      RunOptions{.trace = true});
+      pc98_test::traced());
   auto lines = pc98_test::trace_lines(result.trace);
   EXPECT_EQ(pc98_test::condensed(pc98_test::after_mark(lines, 1)),
             (std::vector<std::string>{"out 37 06", "out 37 07"}));
@@ -44,7 +44,7 @@ TEST(Beeper, OffAfterWaitsTheGivenIterations) {
           buzzer_off_after(n);
           waited = machine::current_machine()->emulated_ns() - start;
         },
-        RunOptions{.trace = true});
+        pc98_test::traced());
     EXPECT_EQ(waited, n * kIterationNs);
     EXPECT_EQ(pc98_test::condensed(pc98_test::trace_lines(result.trace)),
               std::vector<std::string>{"out 37 07"});

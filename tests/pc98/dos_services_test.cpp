@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct EnvCase {
   const char* lookup;
   std::optional<std::string> value;
 };
+
+void PrintTo(const EnvCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EnvValue : public testing::TestWithParam<EnvCase> {};
 
@@ -83,6 +88,10 @@ struct PathCase {
   std::string program_name;
   std::string path;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProgramPath : public testing::TestWithParam<PathCase> {};
 
@@ -148,7 +157,7 @@ TEST(BreakKeys, HookTakesBothVectorsOnceAndUnhookGivesThemBack) {
         pc98_test::mark(6);
         return 0;
       },
-      RunOptions{.trace = true});
+      pc98_test::traced());
   auto lines = trace_lines(result.trace);
   auto hook = pc98_test::after_mark(lines, 1);
   ASSERT_EQ(condensed(hook), (std::vector<std::string>{"int 21 3301", "int 21 3523", "int 21 3506",
@@ -182,7 +191,7 @@ TEST(BreakKeys, UnhookWithoutHookDoesNothing) {
         pc98_test::mark(2);
         return 0;
       },
-      RunOptions{.trace = true});
+      pc98_test::traced());
   EXPECT_TRUE(pc98_test::after_mark(trace_lines(result.trace), 1).empty());
 }
 
@@ -205,7 +214,7 @@ TEST(MemoryBlocks, AllocAsksOneParagraphMoreAndFreeReportsTheAnswer) {
           refused = free_block(seg);
           return 0;
         },
-        RunOptions{.trace = true});
+        pc98_test::traced());
     auto alloc = pc98_test::after_mark(trace_lines(result.trace), 1);
     ASSERT_EQ(condensed(alloc), std::vector<std::string>{"int 21 4800"});
     EXPECT_EQ(pc98_test::reg_before(alloc[0], "BX"), c.paragraphs) << c.size;
@@ -296,9 +305,15 @@ TEST_F(LoadFile, ReadsAtMostTheMaximumAndEndsTheTextWithZero) {
     for (size_t i = 0; i < c.result; ++i) {
       ASSERT_EQ(block[i], byte_at(i)) << c.path << " byte " << i;
     }
-    if (c.result > 0) EXPECT_EQ(block[c.result], 0) << c.path;
-    if (c.result == 0) EXPECT_EQ(block[0], 0x55) << c.path << ": nothing stored";
-    if (c.result + 1u < block.size()) EXPECT_EQ(block[c.result + 1u], 0x55) << c.path;
+    if (c.result > 0) {
+      EXPECT_EQ(block[c.result], 0) << c.path;
+    }
+    if (c.result == 0) {
+      EXPECT_EQ(block[0], 0x55) << c.path << ": nothing stored";
+    }
+    if (c.result + 1u < block.size()) {
+      EXPECT_EQ(block[c.result + 1u], 0x55) << c.path;
+    }
 
     auto lines = pc98_test::after_mark(trace_lines(result.trace), 1);
     ASSERT_FALSE(lines.empty());
@@ -355,7 +370,7 @@ TEST(FlushKeyboard, TakesKeysUntilNoneComes) {
         waiting = m->keys_waiting();
         return 0;
       },
-      RunOptions{.trace = true});
+      pc98_test::traced());
   EXPECT_EQ(waiting, 0);
   auto lines = pc98_test::after_mark(trace_lines(result.trace), 1);
   ASSERT_FALSE(lines.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct DrawCase {
   std::vector<Area> areas;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 RunResult run_traced(const std::function<void()>& body, machine::MachineConfig config = {}) {
   RunOptions options;
   options.config = config;
@@ -66,7 +71,9 @@ TEST_P(GraphicsDraw, ColoursExactlyTheExpectedPixels) {
     ASSERT_FALSE(grcg.empty());
     EXPECT_EQ(condensed(grcg.front()), "out 7C C0");
   }
-  if (!grcg.empty()) EXPECT_EQ(condensed(grcg.back()), "out 7C 00");
+  if (!grcg.empty()) {
+    EXPECT_EQ(condensed(grcg.back()), "out 7C 00");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,9 +181,9 @@ TEST(GraphicsGrcg, SetModeAndTileKeepWorkAreaCopiesQuickSwitchingDoesNot) {
         line_hv(0, 2, 7, 2, 0x05);
         graphics_clear();
       },
-      RunOptions{.inspect = [&](machine::Machine& m) {
+      pc98_test::inspected([&](machine::Machine& m) {
         for (int i = 0; i < 5; ++i) work.push_back(m.read8(0x495 + i));
-      }});
+      }));
   EXPECT_EQ(work, (std::vector<uint8_t>{0x00, 0x00, 0xFF, 0x00, 0xFF}));
 }
 

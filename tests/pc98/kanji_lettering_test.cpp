@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct PlaceCase {
   int16_t x, y, colour;
   bool window;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << "x " << c.x << " y " << c.y << " colour " << c.colour << (c.window ? " window" : " ports");
+}
 
 class KanjiPlacement : public testing::TestWithParam<PlaceCase> {};
 

@@ -28,7 +28,7 @@ TEST(Keyboard, ReadKeyWaitsForTheNextKey) {
         got.push_back(read_key());
         return 0;
       },
-      RunOptions{.keys = {0x0131, 0x3A00}, .trace = true});
+      pc98_test::traced({}, {0x0131, 0x3A00}));
   EXPECT_EQ(got, (std::vector<KeyCode>{0x0131, 0x3A00}));
   EXPECT_EQ(condensed(pc98_test::only(trace_lines(result.trace), "int 18")),
             (std::vector<std::string>{"int 18 0000", "int 18 0000"}));
@@ -49,7 +49,7 @@ TEST(Keyboard, PollKeyTakesAWaitingKeyOrReturnsZero) {
         got.push_back(poll_key());
         return 0;
       },
-      RunOptions{.keys = {0x1C0D}});
+      pc98_test::typing({0x1C0D}));
   EXPECT_EQ(got, (std::vector<KeyCode>{0x1051, 0x1071, 0x0000, 0x1C0D}));
   EXPECT_EQ(waiting_after_empty_poll, 1);
 }
@@ -119,7 +119,7 @@ TEST(CursorKeys, SetThenRestoreGivesBackWhateverWasDefined) {
         for (uint16_t i = 0; i < 4; ++i) after[i] = key_definition(0x19 + i);
         return 0;
       },
-      RunOptions{.trace = true});
+      pc98_test::traced());
   const uint8_t program_keys[4] = {0x0B, 0x08, 0x0C, 0x0A};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(std::memcmp(before[i].data(), odd[i],

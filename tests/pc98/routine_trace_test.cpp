@@ -32,11 +32,6 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string repeated(const std::string& piece, int times) {
-  std::vector<std::string> pieces(times, piece);
-  return joined(pieces);
-}
-
 std::string default_palette_requests() {
   std::vector<std::string> lines;
   char line[16];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct WriterCase {
   std::vector<uint16_t> words;  // from the first cell on; the cell after them stays untouched
 };
 
+void PrintTo(const WriterCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TextWriter : public testing::TestWithParam<WriterCase> {};
 
 TEST_P(TextWriter, WritesCodeWords) {
@@ -47,7 +52,7 @@ TEST_P(TextWriter, WritesCodeWords) {
         text_put_string(3, 2, c.bytes.c_str());
         return 0;
       },
-      RunOptions{.inspect = [&](machine::Machine& m) {
+      pc98_test::inspected([&](machine::Machine& m) {
         uint16_t start = 160 + 4;
         for (size_t i = 0; i < c.words.size(); ++i) {
           EXPECT_EQ(code_word(m, static_cast<uint16_t>(start + 2 * i)), c.words[i]) << "cell " << i;
@@ -55,7 +60,7 @@ TEST_P(TextWriter, WritesCodeWords) {
         EXPECT_EQ(code_word(m, static_cast<uint16_t>(start + 2 * c.words.size())), kUntouched);
         EXPECT_EQ(code_word(m, static_cast<uint16_t>(start - 2)), kUntouched);
         EXPECT_EQ(attr_byte(m, start), kUntouchedAttr) << "the attribute plane is not written";
-      }});
+      }));
 }
 
 const uint16_t U = kUntouched;
@@ -111,10 +116,10 @@ TEST(TextWriter, PendingLeadIsForgottenByTheNextStringAndPositionStays) {
         EXPECT_EQ(text_position, 24 * 160 + 79 * 2);
         return 0;
       },
-      RunOptions{.inspect = [&](machine::Machine& m) {
+      pc98_test::inspected([&](machine::Machine& m) {
         EXPECT_EQ(code_word(m, 0), 0x0042);
         EXPECT_EQ(code_word(m, 2), kUntouched);
-      }});
+      }));
 }
 
 TEST(TextWriter, LongTextGoesOnIntoTheNextRow) {
@@ -125,13 +130,13 @@ TEST(TextWriter, LongTextGoesOnIntoTheNextRow) {
         text_put_code(5, 3, 0x95);
         return 0;
       },
-      RunOptions{.inspect = [&](machine::Machine& m) {
+      pc98_test::inspected([&](machine::Machine& m) {
         EXPECT_EQ(code_word(m, 156), 0x0041);
         EXPECT_EQ(code_word(m, 158), 0x0042);
         EXPECT_EQ(code_word(m, 160), 0x0043);
         EXPECT_EQ(code_word(m, 2 * 160 + 8), 0x0095);
         EXPECT_EQ(attr_byte(m, 2 * 160 + 8), kUntouchedAttr);
-      }});
+      }));
 }
 
 struct RectCase {
@@ -139,6 +144,10 @@ struct RectCase {
   int16_t x1, y1, x2, y2;
   int left, top, right, bottom;  // the cells expected, 1-based, inclusive
 };
+
+void PrintTo(const RectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextRect : public testing::TestWithParam<RectCase> {};
 
@@ -155,7 +164,7 @@ TEST_P(TextRect, ClearAndAttributeCoverTheSameCells) {
           }
           return 0;
         },
-        RunOptions{.inspect = [&](machine::Machine& m) {
+        pc98_test::inspected([&](machine::Machine& m) {
           for (int row = 1; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {
               bool inside =
@@ -167,7 +176,7 @@ TEST_P(TextRect, ClearAndAttributeCoverTheSameCells) {
               ASSERT_EQ(attr_byte(m, offset), attr) << column << "," << row << " clear " << clear;
             }
           }
-        }});
+        }));
   }
 }
 
@@ -200,9 +209,9 @@ TEST(TextAttribute, ByteIsColourTimes32PlusOnePlusExtraInEightBits) {
           text_set_attr_rect(1, 1, 1, 1, c.colour, c.extra);
           return 0;
         },
-        RunOptions{.inspect = [&](machine::Machine& m) {
+        pc98_test::inspected([&](machine::Machine& m) {
           EXPECT_EQ(attr_byte(m, 0), c.attr) << "colour " << c.colour << " extra " << c.extra;
-        }});
+        }));
   }
 }
 
@@ -223,10 +232,10 @@ TEST(TextCursor, PlacesConsoleAndHardwareCursor) {
           text_set_cursor(c.column, c.row);
           return 0;
         },
-        RunOptions{.trace = true, .inspect = [&](machine::Machine& m) {
-                     EXPECT_EQ(m.read8(0x600 + 0x110), c.dos_row);
-                     EXPECT_EQ(m.read8(0x600 + 0x11C), c.dos_column);
-                   }});
+        pc98_test::traced([&](machine::Machine& m) {
+          EXPECT_EQ(m.read8(0x600 + 0x110), c.dos_row);
+          EXPECT_EQ(m.read8(0x600 + 0x11C), c.dos_column);
+        }));
     auto lines = pc98_test::after_mark(trace_lines(result.trace), 1);
     ASSERT_EQ(pc98_test::condensed(lines), std::vector<std::string>{"int 18 1300"});
     EXPECT_EQ(pc98_test::reg_before(lines[0], "DX"), c.offset);
@@ -243,7 +252,7 @@ TEST(TextCursor, ShowAndHideThroughTheBios) {
         EXPECT_EQ(text_show_cursor(0), 0);
         return 0;
       },
-      RunOptions{.trace = true});
+      pc98_test::traced());
   EXPECT_EQ(pc98_test::condensed(pc98_test::after_mark(trace_lines(result.trace), 1)),
             (std::vector<std::string>{"int 18 1200", "int 18 1100", "int 18 1200"}));
   EXPECT_FALSE(result.screen->cursor_shown);
@@ -257,7 +266,7 @@ TEST(TextFunctionKeys, EscapeSequencesThroughTheConsole) {
           text_function_keys(show);
           return 0;
         },
-        RunOptions{.trace = true});
+        pc98_test::traced());
     auto lines = pc98_test::after_mark(trace_lines(result.trace), 1);
     ASSERT_EQ(pc98_test::condensed(lines), std::vector<std::string>{"int 21 0900"});
     EXPECT_EQ(pc98_test::text_argument(lines[0]), show ? "\\x1B[>1l" : "\\x1B[>1h");
@@ -280,6 +289,10 @@ struct ScreenCase {
   std::vector<std::string> enter;  // requests of text_screen_enter
   std::vector<std::string> leave;  // requests of text_screen_leave
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextScreenMode : public testing::TestWithParam<ScreenCase> {};
 
@@ -311,10 +324,16 @@ TEST_P(TextScreenMode, EnterGivesTwentyFiveRowsAndLeaveGivesTheModeBack) {
   // Every probe names its extension's signature.
   for (const auto& line : enter) {
     std::string request = pc98_test::condensed(line);
-    if (request == "int 18 1800") EXPECT_EQ(pc98_test::reg_before(line, "BX"), 0x5454);
-    if (request == "int 18 180A") EXPECT_EQ(pc98_test::reg_before(line, "BX"), 0x5454);
+    if (request == "int 18 1800") {
+      EXPECT_EQ(pc98_test::reg_before(line, "BX"), 0x5454);
+    }
+    if (request == "int 18 180A") {
+      EXPECT_EQ(pc98_test::reg_before(line, "BX"), 0x5454);
+    }
   }
-  if (!enter.empty()) EXPECT_EQ(pc98_test::reg_before(enter[0], "BX"), 0xC0A3);
+  if (!enter.empty()) {
+    EXPECT_EQ(pc98_test::reg_before(enter[0], "BX"), 0xC0A3);
+  }
   for (const auto& line : pc98_test::only(enter, "int 21")) {
     EXPECT_EQ(pc98_test::text_argument(line), "\\x1B[>3l");
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "machine/cpu.h"
 
@@ -92,6 +93,27 @@ std::vector<std::string> after_mark(const std::vector<std::string>& lines, uint1
   while (i < lines.size() && lines[i].rfind(start, 0) != 0) ++i;
   for (++i; i < lines.size() && lines[i].rfind("int FF ", 0) != 0; ++i) out.push_back(lines[i]);
   return out;
+}
+
+test_support::RunOptions traced(std::function<void(machine::Machine&)> inspect,
+                                std::vector<uint16_t> keys) {
+  test_support::RunOptions options;
+  options.trace = true;
+  options.inspect = std::move(inspect);
+  options.keys = std::move(keys);
+  return options;
+}
+
+test_support::RunOptions inspected(std::function<void(machine::Machine&)> inspect) {
+  test_support::RunOptions options;
+  options.inspect = std::move(inspect);
+  return options;
+}
+
+test_support::RunOptions typing(std::vector<uint16_t> keys) {
+  test_support::RunOptions options;
+  options.keys = std::move(keys);
+  return options;
 }
 
 }  // namespace pc98_test

@@ -1,9 +1,13 @@
-// Reading the machine's trace in tests: one line per port access and interrupt request.
+// Reading the machine's trace in tests (one line per port access and interrupt request), and
+// the run options the tests use.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_runner.h"
 
 namespace pc98_test {
 
@@ -27,5 +31,12 @@ std::vector<std::string> only(const std::vector<std::string>& lines, const std::
 void mark(uint16_t number);
 // The lines between marker `number` and the next marker (or the end of the trace).
 std::vector<std::string> after_mark(const std::vector<std::string>& lines, uint16_t number);
+
+// Run options: with the trace (and an inspection of the machine afterwards, and keys to type),
+// with an inspection only, with keys only.
+test_support::RunOptions traced(std::function<void(machine::Machine&)> inspect = {},
+                                std::vector<uint16_t> keys = {});
+test_support::RunOptions inspected(std::function<void(machine::Machine&)> inspect);
+test_support::RunOptions typing(std::vector<uint16_t> keys);
 
 }  // namespace pc98_test
