@@ -210,8 +210,10 @@ TEST(MemoryBlocks, AllocAsksOneParagraphMoreAndFreeReportsTheAnswer) {
           pc98_test::mark(1);
           seg = alloc_block(c.size);
           pc98_test::mark(2);
+          // A segment that is no block: the paragraph before it is no memory control block.
+          machine::far_fill_words(seg, 0, 0, 8);
+          refused = free_block(static_cast<uint16_t>(seg + 1));
           freed = free_block(seg);
-          refused = free_block(seg);
           return 0;
         },
         pc98_test::traced());
@@ -220,10 +222,10 @@ TEST(MemoryBlocks, AllocAsksOneParagraphMoreAndFreeReportsTheAnswer) {
     EXPECT_EQ(pc98_test::reg_before(alloc[0], "BX"), c.paragraphs) << c.size;
     EXPECT_NE(seg, 0) << c.size;
     EXPECT_EQ(freed, 1);
-    EXPECT_EQ(refused, 0) << "a block freed already";
+    EXPECT_EQ(refused, 0) << "not a block";
     auto frees = pc98_test::after_mark(trace_lines(result.trace), 2);
     ASSERT_EQ(frees.size(), 2u);
-    EXPECT_EQ(pc98_test::reg_before(frees[0], "ES"), seg);
+    EXPECT_EQ(pc98_test::reg_before(frees[1], "ES"), seg);
   }
 }
 
@@ -277,11 +279,12 @@ TEST_F(LoadFile, ReadsAtMostTheMaximumAndEndsTheTextWithZero) {
     const char* path;
     uint16_t maximum;
     uint16_t result;
+    bool opens;
   };
-  const Case cases[] = {{"F100.TXT", 30720, 100},     {"F40K.TXT", 30720, 30720},
-                        {"EXACT.TXT", 30720, 30720},  {"f100.txt", 50, 50},
-                        {"EMPTY.TXT", 30720, 0},      {"NONE.TXT", 30720, 0},
-                        {"NODIR\\F100.TXT", 30720, 0}};
+  const Case cases[] = {{"F100.TXT", 30720, 100, true},      {"F40K.TXT", 30720, 30720, true},
+                        {"EXACT.TXT", 30720, 30720, true},   {"f100.txt", 50, 50, true},
+                        {"EMPTY.TXT", 30720, 0, true},       {"NONE.TXT", 30720, 0, false},
+                        {"NODIR\\F100.TXT", 30720, 0, false}};
   for (const Case& c : cases) {
     uint16_t seg = 0, got = 0xFFFF;
     RunOptions options;
@@ -305,12 +308,8 @@ TEST_F(LoadFile, ReadsAtMostTheMaximumAndEndsTheTextWithZero) {
     for (size_t i = 0; i < c.result; ++i) {
       ASSERT_EQ(block[i], byte_at(i)) << c.path << " byte " << i;
     }
-    if (c.result > 0) {
-      EXPECT_EQ(block[c.result], 0) << c.path;
-    }
-    if (c.result == 0) {
-      EXPECT_EQ(block[0], 0x55) << c.path << ": nothing stored";
-    }
+    // The zero behind the data read, also for an empty file; nothing without a file.
+    EXPECT_EQ(block[c.result], c.opens ? 0 : 0x55) << c.path;
     if (c.result + 1u < block.size()) {
       EXPECT_EQ(block[c.result + 1u], 0x55) << c.path;
     }
@@ -319,7 +318,8 @@ TEST_F(LoadFile, ReadsAtMostTheMaximumAndEndsTheTextWithZero) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(condensed(lines[0]), "int 21 3D00");
     EXPECT_EQ(pc98_test::text_argument(lines[0]), traced(c.path));
-    if (pc98_test::flag_after(lines[0], "CF")) {
+    EXPECT_EQ(pc98_test::flag_after(lines[0], "CF"), !c.opens) << c.path;
+    if (!c.opens) {
       EXPECT_EQ(lines.size(), 1u) << "nothing more after a failed open";
       continue;
     }
