@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,11 +71,35 @@ std::vector<std::string> headings(const std::string& file, const std::vector<Dia
   return out;
 }
 
+namespace {
+
+// Every temporary file and folder of the run, removed when the test program ends.
+struct TemporaryPaths {
+  std::vector<std::string> paths;
+  ~TemporaryPaths() {
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+      std::remove(it->c_str());  // files and (emptied) folders alike
+    }
+  }
+};
+
+TemporaryPaths& temporary_paths() {
+  static TemporaryPaths paths;
+  return paths;
+}
+
+}  // namespace
+
+void remove_at_exit(const std::string& path) {
+  temporary_paths().paths.push_back(path);
+}
+
 std::string write_temp_file(const std::string& name, const std::string& contents) {
   const char* dir = std::getenv("TEST_TMPDIR");
   std::string path = std::string(dir && *dir ? dir : "/tmp") + "/drel_bank_test_" +
                      std::to_string(getpid()) + "_" + name;
   std::ofstream(path, std::ios::binary) << contents;
+  remove_at_exit(path);
   return path;
 }
 

@@ -40,6 +40,9 @@ std::vector<std::string> headings(const std::string& file, const std::vector<Dia
 // Writes a file in the test's temporary folder and returns its path.
 std::string write_temp_file(const std::string& name, const std::string& contents);
 
+// Removes the file or folder when the test program ends (folders after what they hold).
+void remove_at_exit(const std::string& path);
+
 // Reads a whole file; empty when it does not exist.
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);

@@ -79,6 +79,7 @@ TEST(DrelBankCli, BuildWritesNothingOnError) {
   EXPECT_EQ(read_file(target), "old bank");
 
   const std::string fresh = target + ".new";
+  remove_at_exit(fresh);
   std::remove(fresh.c_str());
   EXPECT_EQ(drel_bank("build " + source + " -o " + fresh).status, 1);
   EXPECT_FALSE(file_exists(fresh));

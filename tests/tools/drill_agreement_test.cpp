@@ -20,14 +20,24 @@ struct DrillRun {
   std::string output;
 };
 
-// Runs drel headless with the bank as Drel.txt of drive A:, the keys and the arguments.
-DrillRun run_drill(const std::string& bank, const std::string& keys, const std::string& args) {
+// Runs drel headless with the bank as Drel.txt of drive A: (and a ZT.def there when one is
+// given), the keys and the arguments.
+DrillRun run_drill(const std::string& bank, const std::string& keys, const std::string& args,
+                   const std::string& definitions = "") {
   static int counter = 0;
   const std::string dir = write_temp_file("drive_a_" + std::to_string(++counter), "") + ".d";
   mkdir(dir.c_str(), 0777);
+  remove_at_exit(dir);
+  remove_at_exit(dir + "/Drel.txt");
+  remove_at_exit(dir + "/ZT.def");
   {
     FILE* f = std::fopen((dir + "/Drel.txt").c_str(), "wb");
     std::fwrite(bank.data(), 1, bank.size(), f);
+    std::fclose(f);
+  }
+  if (!definitions.empty()) {
+    FILE* f = std::fopen((dir + "/ZT.def").c_str(), "wb");
+    std::fwrite(definitions.data(), 1, definitions.size(), f);
     std::fclose(f);
   }
   const std::string command = std::string(DREL_BINARY) + " --frontend=headless --clock=10:20:30" +
@@ -97,6 +107,23 @@ TEST(DrillAgreement, TheSampleBankRunsAsShowBySet) {
   EXPECT_NE(run.output.find("【 練習Ｃ 】"), std::string::npos);
   EXPECT_NE(run.output.find("開路した電路に、電力ケーブルや電力用"), std::string::npos);
   EXPECT_NE(run.output.find("作業を終えて短絡接地器具を取り外すとき"), std::string::npos);
+}
+
+TEST(DrillAgreement, RemovingASemicolonOfTheSampleDefinitionsTakesEffect) {
+  const std::string bank = read_file(std::string(DREL_DATA_DIR) + "/Drel.txt");
+  const std::string definitions = read_file(std::string(DREL_DATA_DIR) + "/ZT.def");
+  const std::string frame = "┌──";  // the text-mode frame of the question area
+  // As shipped nothing is in effect: graphics draw the frames.
+  const DrillRun shipped = run_drill(bank, "dump,esc", "", definitions);
+  EXPECT_EQ(shipped.status, 0);
+  EXPECT_EQ(shipped.output.find(frame), std::string::npos);
+  std::string text_only = definitions;
+  const size_t at = text_only.find("\r\n;G- ");
+  ASSERT_NE(at, std::string::npos);
+  text_only.erase(at + 2, 1);
+  const DrillRun changed = run_drill(bank, "dump,esc", "", text_only);
+  EXPECT_EQ(changed.status, 0);
+  EXPECT_NE(changed.output.find(frame), std::string::npos);
 }
 
 }  // namespace
