@@ -416,4 +416,27 @@ TEST(TextScreenModeC0A3, EnterSwitchesOnlyFromTwentyRows) {
   }
 }
 
+TEST(TextRowCount, CountsTheRowsShownWithEitherExtensionOrNone) {
+  for (auto extension : {machine::CrtExtension::none, machine::CrtExtension::sig_c0a3,
+                         machine::CrtExtension::sig_5454}) {
+    for (bool twenty : {false, true}) {
+      RunOptions options;
+      options.config.crt_extension = extension;
+      options.config.start_in_20_rows = twenty;
+      int16_t before = 0, inside = 0;
+      run_program(
+          [&](int, char**) {
+            before = text_row_count();
+            text_screen_enter();
+            inside = text_row_count();
+            text_screen_leave();
+            return 0;
+          },
+          options);
+      EXPECT_EQ(before, twenty ? 20 : 25) << static_cast<int>(extension);
+      EXPECT_EQ(inside, 25) << static_cast<int>(extension);
+    }
+  }
+}
+
 }  // namespace
