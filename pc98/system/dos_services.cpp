@@ -89,8 +89,9 @@ char* get_env_value(const char* name) {
   while (off < kEnvironmentLimit && machine::peekb(env, off) != 0) {
     if (names_variable(env, off, name, n)) {
       uint16_t p = static_cast<uint16_t>(off + n);
-      for (uint8_t b = machine::peekb(env, p); b == '=' || is_blank(b);
-           b = machine::peekb(env, p)) {
+      while (p < kEnvironmentLimit) {
+        uint8_t b = machine::peekb(env, p);
+        if (b != '=' && !is_blank(b)) break;
         ++p;
       }
       copy_text(env, p, value_buffer, sizeof value_buffer);
