@@ -1,6 +1,6 @@
 // One program that calls every machine routine in the order of a run of the framework, and the
 // interrupt requests and port accesses that each of them leaves in the trace. The whole trace
-// is also written to pc98_routine_trace.txt in the test's working folder, for reading.
+// is also written to pc98_routine_trace.txt in the test's temporary folder, for reading.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -121,7 +121,9 @@ TEST(RoutineTrace, EveryRoutineIssuesItsRequestsInOrder) {
         return 0;
       },
       options);
-  std::ofstream("pc98_routine_trace.txt") << result.trace;
+  std::string trace_file = testing::TempDir() + "pc98_routine_trace.txt";
+  std::ofstream(trace_file) << result.trace;
+  RecordProperty("trace_file", trace_file);
   EXPECT_EQ(result.status, 0);
   auto lines = pc98_test::trace_lines(result.trace);
   for (size_t i = 0; i < steps.size(); ++i) {
