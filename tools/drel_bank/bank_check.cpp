@@ -41,7 +41,7 @@ class Checker {
     check_variant_lengths();
     check_missing_and_short_questions(last_line);
     check_ctrl_z();
-    sort_by_line(result_.diagnostics);
+    sort_by_place(result_.diagnostics);
     return std::move(result_);
   }
 

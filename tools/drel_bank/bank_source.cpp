@@ -69,7 +69,7 @@ SourceResult bank_to_source(std::string_view bank) {
   if (result.ok) {
     // The bank's warnings still hold for the source.
     for (Diagnostic& d : check.diagnostics) result.diagnostics.push_back(std::move(d));
-    sort_by_line(result.diagnostics);
+    sort_by_place(result.diagnostics);
   }
   return result;
 }

@@ -57,9 +57,11 @@ int count_severity(const std::vector<Diagnostic>& diagnostics, Severity severity
                     [&](const Diagnostic& d) { return d.severity == severity; }));
 }
 
-void sort_by_line(std::vector<Diagnostic>& diagnostics) {
+void sort_by_place(std::vector<Diagnostic>& diagnostics) {
   std::stable_sort(diagnostics.begin(), diagnostics.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
 }
 
 }  // namespace drel_bank

@@ -43,7 +43,8 @@ std::string format_diagnostic(const std::string& file, const Diagnostic& d, Lang
 
 int count_severity(const std::vector<Diagnostic>& diagnostics, Severity severity);
 
-// Orders diagnostics by line, keeping the order in which they were found within a line.
-void sort_by_line(std::vector<Diagnostic>& diagnostics);
+// Orders diagnostics by line and column, keeping the order in which they were found at one
+// place.
+void sort_by_place(std::vector<Diagnostic>& diagnostics);
 
 }  // namespace drel_bank

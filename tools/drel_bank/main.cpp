@@ -48,13 +48,13 @@ void print_diagnostics(std::ostream& out, const std::string& file,
   for (const Diagnostic& d : diagnostics) out << format_diagnostic(file, d, language);
 }
 
-bool read_or_report(const std::string& path, std::string& contents) {
+bool read_or_report(const std::string& path, std::string& contents, std::ostream& out = std::cerr) {
   std::string error;
   if (read_whole_file(path, contents, error)) return true;
-  std::cerr << path << ": "
-            << say({format("error: cannot read the file: %s", error.c_str()),
-                    format("エラー: ファイルが読めません: %s", error.c_str())})
-            << "\n";
+  out << path << ": "
+      << say({format("error: cannot read the file: %s", error.c_str()),
+              format("エラー: ファイルが読めません: %s", error.c_str())})
+      << "\n";
   return false;
 }
 
@@ -102,8 +102,9 @@ int run_check(const std::vector<std::string>& args) {
   bool unreadable = false;
   for (const std::string& file : files) {
     std::string contents;
-    if (!read_or_report(file, contents)) {
+    if (!read_or_report(file, contents, std::cout)) {
       unreadable = true;
+      ++errors;
       continue;
     }
     const CheckResult result = check_bank(contents);
