@@ -32,18 +32,25 @@ Host options:
 
 Program arguments (the drill's command line):
   /Fpath              the question bank (default: Drel.txt in the program's folder)
-  /Qn                 practice set n (1 to 32: variant n of every question);
-                      /Q0 or no /Q: examination mode (random variants)
-  /@                  guest mode: draw on graphics page 1, leave the rest as found
-  /D                  search the program's own definition file before ZT.def
-  /G                  no graphics: text frames and reversed text only
+  /Qn                 practice set n (1 to 32: variant n of every question, or its
+                      last variant when it has fewer); /Q0 or no /Q: examination mode
+                      (random variants). Given twice, the leftmost option wins.
+  /@                  guest mode: draw on graphics page 1, leave page 0 alone, and leave
+                      the cursor, cursor keys and function-key line as the drill set them
+  /D                  search the program's own definition file (DREL.def) before ZT.def,
+                      as the key DF+ does
+  /G                  no graphics: text frames and reversed text, as the key G- does
+  The definition files ZT.def (found through ZTDEF or in the program's folder) and
+  DREL.def set colours and switches; data/ZT.def lists every key.
 
 Keys of the drill:
   1 2 3 4             choose an answer          0        no answer
-  left / right        previous / next answer    up / down, b / n   previous / next question
+  left / right        lower / raise the answer  up / down, b / n   previous / next question
   f1 (採点), a, space  mark the paper            f2 (Help), HELP    show this question's answer
   f6 (試験)           examination mode          f7 (練習) / f8 (↓)  next / previous practice set
   f9 (再挑戦), tab     a new paper               f10 (終了), q, esc  quit
+  Marking shows every correct answer (red where yours was wrong), the number of
+  correct answers in each subject and the verdict: a pass needs 8 of 12 in each.
   On a PC keyboard, End is HELP, Home is HOME/CLR, Page Down / Page Up are ROLL UP / ROLL DOWN.
 
 Exit status: the program's own (0 after quitting, 1 after a faulty question bank);
