@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "host/program.h"
 #include "host/program_dir.h"
+#include "host/window/run_window.h"
 #include "machine/machine.h"
 
 namespace {
@@ -107,8 +108,10 @@ int main(int argc, char** argv) {
       }
       break;
     }
-    case host::Frontend::terminal:
     case host::Frontend::window:
+      status = host::run_window(machine, entry, options, stopped_by_host);
+      break;
+    case host::Frontend::terminal:
     case host::Frontend::automatic:
       return fail("this front end is not part of this build yet; use --keys=SCRIPT");
   }

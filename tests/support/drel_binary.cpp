@@ -1,6 +1,7 @@
 #include "tests/support/drel_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,32 +22,37 @@ std::string slurp(int fd) {
   return text;
 }
 
-}  // namespace
-
-std::string drel_path() {
-  return DREL_BINARY;
+std::string name_of(const std::string& var) {
+  return var.substr(0, var.find('='));
 }
 
-DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  DrelRun run;
-  char out_name[] = "/tmp/drel_test_outXXXXXX";
-  char err_name[] = "/tmp/drel_test_errXXXXXX";
-  int out_fd = mkstemp(out_name);
-  int err_fd = mkstemp(err_name);
-  if (out_fd < 0 || err_fd < 0) return run;
-  unlink(out_name);
-  unlink(err_name);
+// An unlinked temporary file for the child's output.
+int temp_fd() {
+  char name[] = "/tmp/drel_test_outXXXXXX";
+  int fd = mkstemp(name);
+  if (fd >= 0) unlink(name);
+  return fd;
+}
 
+int status_of(int wstatus) {
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// Starts drel with its standard input closed and its output into the two files.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& cwd, int out_fd, int err_fd) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     std::string var = *e;
     bool replaced = false;
     for (const std::string& add : env) {
-      if (var.substr(0, var.find('=') + 1) == add.substr(0, add.find('=') + 1)) replaced = true;
+      if (name_of(var) == name_of(add)) replaced = true;
     }
     if (!replaced) environment.push_back(var);
   }
-  for (const std::string& add : env) environment.push_back(add);
+  for (const std::string& add : env) {
+    if (add.find('=') != std::string::npos) environment.push_back(add);
+  }
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -54,6 +60,7 @@ DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::st
     dup2(null_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string path = drel_path();
     argv.push_back(path.data());
@@ -66,15 +73,60 @@ DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::st
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  return pid;
+}
+
+}  // namespace
+
+std::string drel_path() {
+  return DREL_BINARY;
+}
+
+DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  DrelProcess process(args, env);
+  return process.finish();
+}
+
+DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                         const std::string& cwd) {
+  out_fd_ = temp_fd();
+  err_fd_ = temp_fd();
+  if (out_fd_ < 0 || err_fd_ < 0) return;
+  pid_ = spawn(args, env, cwd, out_fd_, err_fd_);
+}
+
+DrelProcess::~DrelProcess() {
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_fd_ >= 0) close(out_fd_);
+  if (err_fd_ >= 0) close(err_fd_);
+}
+
+bool DrelProcess::running() {
+  if (pid_ <= 0 || ended_) return false;
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  lseek(out_fd, 0, SEEK_SET);
-  lseek(err_fd, 0, SEEK_SET);
-  run.out = slurp(out_fd);
-  run.err = slurp(err_fd);
-  close(out_fd);
-  close(err_fd);
+  if (waitpid(pid_, &wstatus, WNOHANG) != pid_) return true;
+  ended_ = true;
+  status_ = status_of(wstatus);
+  return false;
+}
+
+DrelRun DrelProcess::finish() {
+  DrelRun run;
+  if (pid_ <= 0) return run;
+  if (!ended_) {
+    int wstatus = 0;
+    waitpid(pid_, &wstatus, 0);
+    ended_ = true;
+    status_ = status_of(wstatus);
+  }
+  run.status = status_;
+  lseek(out_fd_, 0, SEEK_SET);
+  lseek(err_fd_, 0, SEEK_SET);
+  run.out = slurp(out_fd_);
+  run.err = slurp(err_fd_);
   return run;
 }
 

@@ -2,6 +2,8 @@
 // closed or given, and hands back its exit status and what it wrote.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,33 @@ struct DrelRun {
   std::string err;  // standard error
 };
 
-// `env` entries "NAME=VALUE" are added to (or replace in) the environment of the child.
+// `env` entries "NAME=VALUE" are added to (or replace in) the environment of the child; an
+// entry "NAME" without "=" removes the variable.
 DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+// A drel running in the background (a window front end, for instance), in folder `cwd` when
+// one is given. Killed when the object goes while it still runs.
+class DrelProcess {
+ public:
+  DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+              const std::string& cwd = "");
+  ~DrelProcess();
+  DrelProcess(const DrelProcess&) = delete;
+  DrelProcess& operator=(const DrelProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // False once it has ended (its status is kept for finish()).
+  bool running();
+  // Waits for the end; then its status and output.
+  DrelRun finish();
+
+ private:
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
+};
 
 // The path of the drel binary under test.
 std::string drel_path();

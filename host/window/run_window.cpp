@@ -1,0 +1,74 @@
+#include "host/window/run_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "host/window/quiet_stderr.h"
+#include "host/window/stop_signals.h"
+#include "host/window/window_frontend.h"
+
+namespace host {
+
+namespace {
+
+// SDL falls back on drivers that draw into memory when no display answers; a window nobody can
+// see or type into would wait for ever. They are used only when asked for by name.
+bool invisible(const char* driver) {
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
+
+}  // namespace
+
+int run_window(machine::Machine& machine, const std::function<void()>& entry,
+               const HostOptions& options, bool& stopped_by_host) {
+  // SIGINT and SIGTERM are ours (128 + N), not SDL's quit event (which means the window closed).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::string no_window;
+  {
+    QuietStderr quiet;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      no_window = SDL_GetError();
+    } else if (invisible(SDL_GetCurrentVideoDriver())) {
+      no_window = "no display to show it on (DISPLAY is not set)";
+      SDL_Quit();
+    }
+  }
+  if (!no_window.empty()) {
+    std::fprintf(stderr, "drel: cannot open a window: %s\n", no_window.c_str());
+    return 4;
+  }
+  std::optional<std::string> readback;
+  if (const char* path = std::getenv(kReadbackVariable); path && *path) readback = path;
+  int status = 0;
+  {
+    WindowFrontend window(options.scale, readback);
+    std::string why;
+    if (!window.open(&why)) {
+      std::fprintf(stderr, "drel: cannot open a window: %s\n", why.c_str());
+      SDL_Quit();
+      return 4;
+    }
+    catch_stop_signals();
+    machine.set_host(&window);
+    status = machine.run(entry, options.program_args);
+    machine.set_host(nullptr);
+    release_stop_signals();
+    stopped_by_host = window.stopped();
+    if (!window.error().empty()) {
+      std::fprintf(stderr, "drel: %s\n", window.error().c_str());
+      if (status == 0) status = 1;
+    }
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace host

@@ -1,0 +1,199 @@
+#include "host/window/window_frontend.h"
+
+#include <ctime>
+
+#include "host/window/keys.h"
+#include "host/window/screenshot.h"
+#include "host/window/stop_signals.h"
+#include "render/png.h"
+
+namespace host {
+
+namespace {
+
+constexpr char kTitle[] = "Drel";
+// How long the title tells of a screenshot (milliseconds).
+constexpr uint64_t kTitleNoteMs = 3000;
+// While the buzzer stays on during a wait, this much sound is kept queued (samples).
+constexpr int kSustainSamples = BuzzerTone::kSampleRate / 10;
+
+}  // namespace
+
+WindowFrontend::WindowFrontend(int scale, std::optional<std::string> readback_path)
+    : scale_(scale),
+      readback_path_(std::move(readback_path)),
+      snapshot_(std::make_unique<machine::DisplaySnapshot>()) {}
+
+WindowFrontend::~WindowFrontend() {
+  audio_.reset();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool WindowFrontend::open(std::string* error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             render::kFrameWidth * scale_, render::kFrameHeight * scale_,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 render::kFrameWidth, render::kFrameHeight);
+  }
+  if (!texture_) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, render::kFrameWidth, render::kFrameHeight);
+  // Any window size shows the picture at the largest whole scale that fits, letterboxed.
+  SDL_RenderSetLogicalSize(renderer_, render::kFrameWidth, render::kFrameHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_StartTextInput();
+  audio_ = std::make_unique<WindowAudio>(BuzzerTone::kSampleRate);
+  return true;
+}
+
+void WindowFrontend::idle(machine::Machine& machine) {
+  feed(machine);
+  if (redraw_ || shown_version_ != machine.display_version()) present(machine);
+  SDL_Event event;
+  // Keys still queued for the program: no waiting, only what has come in already.
+  if (machine.keys_waiting() == 0 && pending_.empty() && SDL_WaitEventTimeout(&event, kWaitMs)) {
+    handle(event, machine);
+  }
+  while (SDL_PollEvent(&event)) handle(event, machine);
+  feed(machine);
+  if (redraw_) present(machine);
+  keep_buzzer_sounding();
+  if (title_note_until_ != 0 && SDL_GetTicks64() >= title_note_until_) set_title("");
+  if (int signal = stop_signal()) {
+    stopped_ = true;
+    machine.stop(128 + signal);
+  }
+  if (close_requested_) {
+    // As a hang-up ends a terminal's run.
+    stopped_ = true;
+    machine.stop(129);
+  }
+}
+
+void WindowFrontend::buzzer(bool on, uint64_t emulated_ns) {
+  if (on) {
+    tone_.on(emulated_ns);
+    return;
+  }
+  tone_.off(emulated_ns, samples_);
+  if (audio_) audio_->play(samples_);
+  samples_.clear();
+}
+
+void WindowFrontend::handle(const SDL_Event& event, machine::Machine& machine) {
+  switch (event.type) {
+    case SDL_QUIT:
+      close_requested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        close_requested_ = true;
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        redraw_ = true;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = event.key.keysym;
+      if (is_fullscreen_toggle(k.sym, k.mod)) {
+        if (!event.key.repeat) {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          redraw_ = true;
+        }
+      } else if (is_screenshot_key(k.sym, k.mod)) {
+        if (!event.key.repeat) {
+          if (shown_version_ != machine.display_version()) present(machine);
+          take_screenshot();
+        }
+      } else if (std::optional<KeyCode> key = key_for_keydown(k.sym, k.mod)) {
+        type(*key);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (KeyCode key : keys_for_text(event.text.text)) type(key);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowFrontend::type(KeyCode key) {
+  if (pending_.size() < kMaxPendingKeys) pending_.push_back(key);
+}
+
+void WindowFrontend::feed(machine::Machine& machine) {
+  // A key the full buffer refuses stays first in the queue for the next time.
+  while (!pending_.empty() && machine.push_key(pending_.front())) pending_.pop_front();
+}
+
+void WindowFrontend::present(machine::Machine& machine) {
+  if (shown_version_ != machine.display_version()) {
+    machine.snapshot(*snapshot_);
+    render::render_frame(*snapshot_, frame_);
+    SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), render::kFrameWidth * 3);
+    shown_version_ = machine.display_version();
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (readback_path_) read_back();
+  SDL_RenderPresent(renderer_);
+  redraw_ = false;
+}
+
+// The picture as the renderer put it in the window (the letterbox left out), read back before
+// it is presented.
+void WindowFrontend::read_back() {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const int width = static_cast<int>(viewport.w * sx);
+  const int height = static_cast<int>(viewport.h * sy);
+  if (width <= 0 || height <= 0) return;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+  std::string why;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) !=
+      0) {
+    why = SDL_GetError();
+  } else if (render::write_png_rgb(pixels.data(), width, height, *readback_path_, &why)) {
+    return;
+  }
+  if (error_.empty()) error_ = "could not write the read-back picture: " + why;
+}
+
+void WindowFrontend::take_screenshot() {
+  std::string why;
+  std::string name = save_screenshot(frame_, std::time(nullptr), &why);
+  set_title(name.empty() ? "could not save the screenshot: " + why : "saved " + name);
+}
+
+void WindowFrontend::set_title(const std::string& note) {
+  if (note.empty()) {
+    SDL_SetWindowTitle(window_, kTitle);
+    title_note_until_ = 0;
+    return;
+  }
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + note).c_str());
+  title_note_until_ = SDL_GetTicks64() + kTitleNoteMs;
+}
+
+void WindowFrontend::keep_buzzer_sounding() {
+  if (!tone_.sounding() || !audio_ || !audio_->open()) return;
+  if (audio_->queued() < kSustainSamples) {
+    tone_.sustain(kSustainSamples, samples_);
+    audio_->play(samples_);
+  }
+}
+
+}  // namespace host

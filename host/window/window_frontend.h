@@ -1,0 +1,80 @@
+// The window front end: the machine's 640 x 400 picture in an SDL window at an integer scale,
+// the host keyboard typed into the BIOS key buffer, the buzzer on the speaker. All of it
+// happens in idle(), when the program finds the key buffer empty: the frame is drawn again when
+// the display changed, and the front end waits a short while for events, so a waiting program
+// costs no CPU.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/key_table.h"
+#include "host/window/audio.h"
+#include "host/window/tone.h"
+#include "machine/display_state.h"
+#include "machine/machine.h"
+#include "render/frame.h"
+
+namespace host {
+
+class WindowFrontend : public machine::HostHooks {
+ public:
+  // How long one idle() waits for an event (milliseconds).
+  static constexpr int kWaitMs = 25;
+  // Keys typed while the BIOS buffer is full wait here, up to this many.
+  static constexpr size_t kMaxPendingKeys = 256;
+
+  // `readback_path`: after each frame, the window's pixels as read back are written there as a
+  // PNG (the test hook DREL_WINDOW_READBACK).
+  WindowFrontend(int scale, std::optional<std::string> readback_path);
+  ~WindowFrontend() override;
+  WindowFrontend(const WindowFrontend&) = delete;
+  WindowFrontend& operator=(const WindowFrontend&) = delete;
+
+  // Creates the window (SDL's video must be initialised); false with *error when it cannot.
+  bool open(std::string* error);
+
+  void idle(machine::Machine& machine) override;
+  void buzzer(bool on, uint64_t emulated_ns) override;
+
+  // True when the run ended because the window was closed or a signal came.
+  bool stopped() const { return stopped_; }
+  // Set when the read-back picture could not be written.
+  const std::string& error() const { return error_; }
+
+ private:
+  void handle(const SDL_Event& event, machine::Machine& machine);
+  void type(KeyCode key);
+  void feed(machine::Machine& machine);
+  void present(machine::Machine& machine);
+  void read_back();
+  void take_screenshot();
+  void set_title(const std::string& note);
+  void keep_buzzer_sounding();
+
+  int scale_;
+  std::optional<std::string> readback_path_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<machine::DisplaySnapshot> snapshot_;
+  render::Frame frame_;
+  std::optional<uint64_t> shown_version_;
+  bool redraw_ = true;
+  std::deque<KeyCode> pending_;
+  bool close_requested_ = false;
+  uint64_t title_note_until_ = 0;  // SDL ticks; 0 while the plain title shows
+  std::unique_ptr<WindowAudio> audio_;
+  BuzzerTone tone_;
+  std::vector<int16_t> samples_;
+  bool stopped_ = false;
+  std::string error_;
+};
+
+}  // namespace host

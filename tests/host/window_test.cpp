@@ -1,0 +1,251 @@
+// The window front end of the real drel binary on an X server of the test's own: the pixels the
+// window shows, keys typed into it, the key click on the speaker, the screenshot key, closing
+// the window and signals; and the one line when there is no display at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "render/png.h"
+#include "tests/drill/fixture_bank.h"
+#include "tests/host/virtual_display.h"
+#include "tests/support/drel_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::DrelProcess;
+using test_support::DrelRun;
+using test_support::run_drel;
+using window_test::VirtualDisplay;
+
+// Waits for the condition up to 20 seconds (a loaded machine may be slow to start a window).
+bool eventually(const std::function<bool()>& condition) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// Empty when `picture` (width x height) is `frame` with every pixel made a scale x scale
+// square; else where they first differ.
+std::string compare_scaled(const std::vector<uint8_t>& picture, int width, int height,
+                           const render::Frame& frame, int scale) {
+  if (width != render::kFrameWidth * scale || height != render::kFrameHeight * scale) {
+    return "picture of " + std::to_string(width) + " x " + std::to_string(height);
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &picture[(static_cast<size_t>(y) * width + x) * 3];
+      if (render::Rgb{p[0], p[1], p[2]} != frame.pixel(x / scale, y / scale)) {
+        return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
+      }
+    }
+  }
+  return "";
+}
+
+// What the read-back file shows now compared with the frame; empty when equal.
+std::string readback_against(const fs::path& path, const render::Frame& frame, int scale) {
+  std::vector<uint8_t> picture;
+  int width = 0, height = 0;
+  std::string why;
+  if (!render::read_png_rgb(path.string(), picture, width, height, &why)) return why;
+  return compare_scaled(picture, width, height, frame, scale);
+}
+
+class WindowFrontend : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = new VirtualDisplay(); }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!display_->available()) GTEST_SKIP() << "Xvfb cannot be started here";
+    dir_.write("Drel.txt", drill_test::BankBuilder().every_question('1').bytes());
+  }
+
+  std::vector<std::string> program(const std::vector<std::string>& host_options) const {
+    std::vector<std::string> args = host_options;
+    args.push_back("--program-dir=" + dir_.path().string());
+    args.push_back("--clock=10:20:30");
+    args.push_back("/Q1");
+    return args;
+  }
+
+  // The frames the headless front end draws at the dumps of the script.
+  std::vector<render::Frame> reference_frames(const std::string& keys) const {
+    const std::string pattern = (dir_.path() / "reference%d.png").string();
+    DrelRun run = run_drel(program({"--keys=" + keys, "--dump=/dev/null", "--png=" + pattern}));
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::vector<render::Frame> frames;
+    for (int n = 1;; ++n) {
+      fs::path path = dir_.path() / ("reference" + std::to_string(n) + ".png");
+      if (!fs::exists(path)) break;
+      render::Frame frame;
+      std::string why;
+      EXPECT_TRUE(render::read_png(path.string(), frame, &why)) << why;
+      frames.push_back(std::move(frame));
+    }
+    return frames;
+  }
+
+  std::unique_ptr<DrelProcess> start_window(const std::vector<std::string>& host_options,
+                                            std::vector<std::string> env = {},
+                                            const std::string& cwd = "") const {
+    env.push_back("DISPLAY=" + display_->name());
+    env.push_back("SDL_VIDEODRIVER=x11");
+    if (std::none_of(env.begin(), env.end(),
+                     [](const std::string& e) { return e.rfind("SDL_AUDIODRIVER=", 0) == 0; })) {
+      env.push_back("SDL_AUDIODRIVER=dummy");
+    }
+    std::vector<std::string> options = host_options;
+    options.insert(options.begin(), "--frontend=window");
+    return std::make_unique<DrelProcess>(program(options), env, cwd);
+  }
+
+  static VirtualDisplay* display_;
+  drill_test::TempDir dir_;
+};
+
+VirtualDisplay* WindowFrontend::display_ = nullptr;
+
+TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyped) {
+  std::vector<render::Frame> frames = reference_frames("dump,1,down,dump");
+  ASSERT_EQ(frames.size(), 2u);
+  for (int scale : {2, 1}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const fs::path readback = dir_.path() / ("readback" + std::to_string(scale) + ".png");
+    auto drel = start_window({"--scale=" + std::to_string(scale)},
+                             {"DREL_WINDOW_READBACK=" + readback.string()});
+    unsigned long window = display_->find_window(drel->pid(), 20);
+    ASSERT_NE(window, 0u) << drel->finish().err;
+    std::string last;
+    EXPECT_TRUE(eventually([&] {
+      return (last = readback_against(readback, frames[0], scale)).empty();
+    })) << "first screen: "
+        << last;
+    // Answer 1 to question 1, then on to question 2.
+    ASSERT_TRUE(display_->type_keys(window, "1 Down"));
+    EXPECT_TRUE(eventually([&] {
+      return (last = readback_against(readback, frames[1], scale)).empty();
+    })) << "after the keys: "
+        << last;
+    // Closing the window ends the run as a hang-up ends a terminal's.
+    ASSERT_TRUE(display_->close_window(window));
+    DrelRun run = drel->finish();
+    EXPECT_EQ(run.status, 129);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(WindowFrontend, KeyClickIsATwoKilohertzToneAsLongAsTheEmulatedDelay) {
+  dir_.write("ZT.def", "B+\r\n");
+  const fs::path audio = dir_.path() / "audio.raw";
+  auto drel = start_window({}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()});
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  ASSERT_TRUE(display_->type_keys(window, "1"));
+
+  // Mono 16-bit samples at 48 kHz: silence, the click, silence again.
+  std::vector<int16_t> samples;
+  size_t start = 0, end = 0;
+  auto click_done = [&] {
+    std::ifstream in(audio, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    samples.assign(bytes.size() / 2, 0);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    start = 0;
+    while (start < samples.size() && samples[start] == 0) ++start;
+    end = start;
+    size_t quiet = 0;
+    for (size_t i = start; i < samples.size() && quiet < 4800; ++i) {
+      quiet = samples[i] == 0 ? quiet + 1 : 0;
+      if (samples[i] != 0) end = i + 1;
+    }
+    return start < samples.size() && samples.size() - end >= 4800;
+  };
+  ASSERT_TRUE(eventually(click_done)) << samples.size() << " samples";
+  int crossings = 0;
+  for (size_t i = start + 1; i < end; ++i) {
+    if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+  }
+  const double seconds = static_cast<double>(end - start) / 48000;
+  // The click: 40960 delay-loop iterations of 17 clocks at 8 MHz, 87 ms.
+  EXPECT_NEAR(seconds, 0.08704, 0.001);
+  EXPECT_NEAR(crossings / 2.0 / seconds, 2000, 20);
+
+  kill(drel->pid(), SIGTERM);
+  EXPECT_EQ(drel->finish().status, 128 + SIGTERM);
+}
+
+TEST_F(WindowFrontend, F12SavesTheScreenInTheCurrentFolderAndSaysSoInTheTitle) {
+  std::vector<render::Frame> frames = reference_frames("dump");
+  ASSERT_EQ(frames.size(), 1u);
+  const fs::path shots = dir_.path() / "shots";
+  fs::create_directories(shots);
+  const fs::path readback = dir_.path() / "readback.png";
+  auto drel = start_window({}, {"DREL_WINDOW_READBACK=" + readback.string()}, shots.string());
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  ASSERT_TRUE(eventually([&] { return readback_against(readback, frames[0], 2).empty(); }));
+  ASSERT_TRUE(display_->type_keys(window, "F12"));
+
+  std::vector<fs::path> files;
+  auto saved = [&] {
+    files.clear();
+    for (const auto& entry : fs::directory_iterator(shots)) files.push_back(entry.path());
+    return files.size() == 1 && files[0].extension() == ".png";
+  };
+  ASSERT_TRUE(eventually(saved));
+  const std::string name = files[0].filename().string();
+  // drel-YYYYMMDD-HHMMSS.png
+  EXPECT_EQ(name.size(), 24u) << name;
+  EXPECT_EQ(name.rfind("drel-", 0), 0u) << name;
+  std::string title;
+  EXPECT_TRUE(eventually([&] {
+    return (title = display_->window_name(window)) == "Drel - saved " + name;
+  })) << title;
+  render::Frame shot;
+  std::string why;
+  ASSERT_TRUE(render::read_png(files[0].string(), shot, &why)) << why;
+  EXPECT_TRUE(shot.rgb == frames[0].rgb);
+
+  ASSERT_TRUE(display_->close_window(window));
+  EXPECT_EQ(drel->finish().status, 129);
+}
+
+TEST_F(WindowFrontend, SignalsEndTheRunWith128AndTheSignal) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    auto drel = start_window({});
+    ASSERT_NE(display_->find_window(drel->pid(), 20), 0u) << drel->finish().err;
+    kill(drel->pid(), signal);
+    DrelRun run = drel->finish();
+    EXPECT_EQ(run.status, 128 + signal);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
+  DrelRun run = run_drel({"--frontend=window"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err.rfind("drel: cannot open a window", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
