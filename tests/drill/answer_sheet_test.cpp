@@ -109,6 +109,74 @@ TEST(AnswerSheet, FramesAndButtonsInGraphicsAreRaisedBoxes) {
   }
 }
 
+// Page 0 as the sheet's boxes paint it: every pixel of the plane, painted here from the stated
+// coordinates, with line_hv's vertical lines leaving out their end row.
+struct SheetPicture {
+  std::vector<int> colour = std::vector<int>(640 * 400, 0);
+  void hline(int x1, int x2, int y, int c) {
+    for (int x = x1; x <= x2; ++x) colour[y * 640 + x] = c;
+  }
+  void vline(int x, int y1, int y2, int c) {
+    for (int y = y1; y < y2; ++y) colour[y * 640 + x] = c;
+  }
+  void raised(int x1, int y1, int x2, int y2) {
+    hline(x1, x2, y1, 2);
+    vline(x1, y1, y2, 2);
+    hline(x1, x2, y2, 1);
+    vline(x2, y1, y2, 1);
+  }
+  void outline(int x1, int y1, int x2, int y2) {
+    hline(x1 - 1, x2 + 1, y1 - 1, 8);
+    vline(x1 - 1, y1 - 1, y2 + 1, 8);
+    vline(x2 + 1, y1 - 1, y2 + 1, 8);
+    hline(x1 - 1, x2 + 1, y2 + 1, 8);
+  }
+};
+
+TEST(AnswerSheet, GraphicsPlaneHoldsTheTitleBarFramesAndButtonsOnly) {
+  auto r = sheet(BankBuilder().every_question().bytes(), {}, {key::k1, key::kF1});
+  const auto& s = *r.screen;
+  SheetPicture expected;
+  // The title bar's three cell boxes, widened by 7 pixels across: cells 1-2, 3-78, 79-80.
+  expected.raised(1, 0, 15, 16);
+  expected.raised(17, 0, 623, 16);
+  expected.raised(625, 0, 639, 16);
+  expected.raised(1, 34, 347, 358);
+  expected.raised(349, 34, 638, 262);
+  expected.raised(349, 264, 638, 358);
+  for (int column : {3, 10, 17, 24, 31, 43, 50, 57, 64, 71}) {
+    const int x1 = 8 * (column - 1) - 3, x2 = 8 * (column + 5) + 3;
+    expected.outline(x1, 366, x2, 386);
+    expected.raised(x1, 366, x2, 386);
+  }
+  // The lettering "Ｄｒｅｌ" at cell (5, 1): face from (35, 0), shadow from (38, 2), four
+  // characters 16 pixels apart. Outside its reach the plane is exactly the boxes.
+  auto in_lettering = [](int x, int y) { return x >= 35 && x < 38 + 4 * 16 + 2 && y < 20; };
+  int face = 0, shadow = 0, wrong = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int got = pixel(s, x, y);
+      if (in_lettering(x, y)) {
+        face += got == 5;
+        shadow += got == 8;
+        if (got != 5 && got != 8 && got != expected.colour[y * 640 + x]) ++wrong;
+        continue;
+      }
+      if (got != expected.colour[y * 640 + x] && wrong++ == 0) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << got << ", expected "
+                      << expected.colour[y * 640 + x];
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(face, 40);
+  EXPECT_GT(shadow, 20);
+  // The face stands left of the shadow: nothing but the face in the lettering's first columns.
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 35; x < 38; ++x) EXPECT_NE(pixel(s, x, y), 8) << x << "," << y;
+  }
+}
+
 TEST(AnswerSheet, FramesInTextModeAreLineCharacters) {
   auto r = sheet(BankBuilder().every_question().bytes(), {"/G"});
   const auto& s = *r.screen;
