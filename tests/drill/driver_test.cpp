@@ -171,6 +171,34 @@ TEST(Driver, EveryBankMessageReachesTheScreenInShiftJis) {
   }
 }
 
+// The bank file positions (int 21h AX = 4200h, CX:DX) that a run asked for, in order.
+std::vector<long> bank_seeks(const std::string& trace) {
+  std::vector<long> offsets;
+  size_t at = 0;
+  while ((at = trace.find("int 21 AX=4200 ", at)) != std::string::npos) {
+    const size_t cx = trace.find("CX=", at), dx = trace.find("DX=", at);
+    offsets.push_back(std::stol(trace.substr(cx + 3, 4), nullptr, 16) * 65536 +
+                      std::stol(trace.substr(dx + 3, 4), nullptr, 16));
+    at = dx;
+  }
+  return offsets;
+}
+
+// Every key leads through the question display again, so the question is read from the file
+// afresh even when the key changed nothing; a new paper starts again at question 1.
+TEST(Driver, EveryKeyReadsTheQuestionAgain) {
+  TempDir dir;
+  dir.write("Drel.txt", BankBuilder().every_question().bytes());
+  DrillOptions o;
+  o.trace = true;
+  o.keys = {key::kKeypad1, 0x6400, key::k1, key::kDown, key::kHelp, key::kF9};
+  auto r = run_drel(dir.path().string(), o);
+  EXPECT_EQ(r.status, 3);
+  // Question n's header stands on line 3n - 1; its text begins on the line after it.
+  const long q1 = 2 * 42, q2 = 5 * 42;
+  EXPECT_EQ(bank_seeks(r.trace), (std::vector<long>{q1, q1, q1, q1, q2, q2, q1}));
+}
+
 // The drill loop with the bank file taken away after indexing: every sheet fails to show its
 // first question.
 int drill_without_bank(int argc, char** argv) {
