@@ -199,6 +199,41 @@ TEST(Driver, EveryKeyReadsTheQuestionAgain) {
   EXPECT_EQ(bank_seeks(r.trace), (std::vector<long>{q1, q1, q1, q1, q2, q2, q1}));
 }
 
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The definition file in the program's directory is read before the sheet is drawn: G- gives
+// text frames, LINE_COLOR 12 makes them red and reversed over their whole rectangle (the cells
+// no text covers keep it), and B+ answers each key of the answer entry with one click.
+TEST(Driver, DefinitionFileShapesTheSheetAndTheKeys) {
+  TempDir dir;
+  dir.write("Drel.txt", BankBuilder().every_question().bytes());
+  DrillOptions o;
+  o.trace = true;
+  o.keys = {key::k1, key::kDown};
+  auto plain = run_drel(dir.path().string(), o);
+  EXPECT_EQ(count_of(plain.trace, "out 37 "), 0u);
+  dir.write("ZT.def", "G-\r\nLINE_COLOR 12\r\nB+\r\n");
+  auto r = run_drel(dir.path().string(), o);
+  EXPECT_EQ(r.status, 3);
+  const auto& s = *r.screen;
+  EXPECT_EQ(code_at(s, 1, 3), 0x98);
+  const uint8_t red_reversed = 0x45;
+  EXPECT_EQ(attr_at(s, 1, 3), red_reversed);
+  EXPECT_EQ(attr_at(s, 43, 10), red_reversed);  // inside the question area's frame
+  EXPECT_EQ(attr_at(s, 79, 10), red_reversed);  // inside the answer grid's frame
+  EXPECT_EQ(attr_at(s, 80, 1), red_reversed);   // the title bar
+  EXPECT_EQ(attr_at(s, 2, 6), kAttrWhite);      // the question's text, cleared and drawn
+  EXPECT_EQ(count_of(r.trace, "out 37 06"), 2u);
+  EXPECT_EQ(count_of(r.trace, "out 37 07"), 2u);
+  for (int n = 0; n < 4; ++n) {
+    for (uint8_t byte : r.screen->plane[0][n]) ASSERT_EQ(byte, 0);
+  }
+}
+
 // The drill loop with the bank file taken away after indexing: every sheet fails to show its
 // first question.
 int drill_without_bank(int argc, char** argv) {
