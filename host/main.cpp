@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "host/program.h"
 #include "host/program_dir.h"
+#include "host/terminal/terminal_frontend.h"
 #include "host/window/run_window.h"
 #include "machine/machine.h"
 
@@ -108,10 +109,16 @@ int main(int argc, char** argv) {
       }
       break;
     }
+    case host::Frontend::terminal: {
+      host::TerminalRun run = host::run_terminal(machine, entry, options.program_args);
+      if (!run.error.empty()) return fail(run.error);
+      status = run.status;
+      stopped_by_host = run.stopped_by_host;
+      break;
+    }
     case host::Frontend::window:
       status = host::run_window(machine, entry, options, stopped_by_host);
       break;
-    case host::Frontend::terminal:
     case host::Frontend::automatic:
       return fail("this front end is not part of this build yet; use --keys=SCRIPT");
   }

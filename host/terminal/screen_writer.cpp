@@ -1,0 +1,182 @@
+#include "host/terminal/screen_writer.h"
+
+#include "host/terminal/glyph_width.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kColumns = machine::kTextColumns;
+constexpr int kRows = machine::kTextRows;
+
+char32_t decode(const render::TerminalCell& cell) {
+  const auto* s = reinterpret_cast<const unsigned char*>(cell.text.data());
+  const int n = cell.text_len;
+  if (n == 0) return U' ';
+  if (n == 1) return s[0];
+  if (n == 2) return (s[0] & 0x1Fu) << 6 | (s[1] & 0x3Fu);
+  if (n == 3) return (s[0] & 0x0Fu) << 12 | (s[1] & 0x3Fu) << 6 | (s[2] & 0x3Fu);
+  return (s[0] & 0x07u) << 18 | (s[1] & 0x3Fu) << 12 | (s[2] & 0x3Fu) << 6 | (s[3] & 0x3Fu);
+}
+
+void append_number(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+}  // namespace
+
+void ScreenWriter::invalidate() {
+  valid_ = false;
+  fg_known_ = bg_known_ = underline_known_ = false;
+  cursor_visible_ = -1;
+}
+
+void ScreenWriter::move_to(std::string& out, int row, int col) {
+  if (cursor_row_ == row && cursor_col_ == col) return;
+  out += "\x1b[";
+  if (cursor_row_ == row) {
+    append_number(out, col + 1);
+    out += 'G';
+  } else {
+    append_number(out, row + 1);
+    out += ';';
+    append_number(out, col + 1);
+    out += 'H';
+  }
+  cursor_row_ = row;
+  cursor_col_ = col;
+}
+
+void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell) {
+  // The foreground of a blank without underline shows nowhere.
+  const bool need_fg = !cell.blank() || cell.underline;
+  std::string params;
+  auto add = [&params](std::string_view p) {
+    if (!params.empty()) params += ';';
+    params += p;
+  };
+  if (!underline_known_ || underline_ != cell.underline) {
+    add(cell.underline ? "4" : "24");
+    underline_known_ = true;
+    underline_ = cell.underline;
+  }
+  if (need_fg && (!fg_known_ || !(fg_ == cell.fg))) {
+    std::string p;
+    append_colour(p, mode_, cell.fg, false);
+    add(p);
+    fg_known_ = true;
+    fg_ = cell.fg;
+  }
+  if (!bg_known_ || !(bg_ == cell.bg)) {
+    std::string p;
+    append_colour(p, mode_, cell.bg, true);
+    add(p);
+    bg_known_ = true;
+    bg_ = cell.bg;
+  }
+  if (params.empty()) return;
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+}
+
+void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, int row, int col,
+                            int width) {
+  move_to(out, row, col);
+  set_style(out, cell);
+  const std::string_view text(cell.text.data(), cell.text_len);
+  const char32_t ch = decode(cell);
+  if (cell.text_len == 0 || cell.blank()) {
+    out += width == 2 ? "  " : " ";
+    cursor_col_ = col + width;
+    return;
+  }
+  if (may_draw_other_width(ch)) {
+    if (width == 2) {
+      // Blank both cells, then the character on them: in a terminal that draws it one column
+      // wide the second cell stays blank, in one that draws it two wide it covers both.
+      out += "  ";
+      cursor_col_ = col + 2;
+      move_to(out, row, col);
+    } else {
+      // It may have covered the next cell too: that one is drawn again after it.
+      redraw_col_ = col + 1;
+    }
+    out += text;
+    cursor_col_ = -1;
+    return;
+  }
+  const int columns = glyph_columns(ch);
+  if (columns == width) {
+    out += text;
+  } else if (columns == 1 && width == 2) {
+    out += text;
+    out += ' ';
+  } else {
+    // Nothing a terminal can show in these cells.
+    out += width == 2 ? "? " : "?";
+  }
+  cursor_col_ = col + width;
+}
+
+std::string ScreenWriter::update(const render::TerminalScreen& next) {
+  std::string body;
+  const bool full = !valid_;
+  cursor_row_ = cursor_col_ = -1;
+  if (full) {
+    body += "\x1b[0m\x1b[2J";
+    fg_known_ = bg_known_ = false;
+    underline_known_ = true;
+    underline_ = false;
+  }
+  for (int row = 0; row < kRows; ++row) {
+    redraw_col_ = -1;
+    for (int col = 0; col < kColumns;) {
+      const render::TerminalCell& cell = next.at(row, col);
+      const int width = cell.width == 2 && col + 1 < kColumns ? 2 : 1;
+      bool changed = full || col == redraw_col_;
+      for (int i = 0; i < width && !changed; ++i) {
+        changed = !(shown_.at(row, col + i) == next.at(row, col + i));
+      }
+      if (changed) {
+        put_cell(body, cell, row, col, width);
+        for (int i = 0; i < width; ++i) shown_.at(row, col + i) = next.at(row, col + i);
+      }
+      col += width;
+    }
+  }
+  valid_ = true;
+
+  const bool want_cursor = next.cursor_row >= 0;
+  if (want_cursor) {
+    if (!body.empty() || shown_cursor_row_ != next.cursor_row ||
+        shown_cursor_col_ != next.cursor_col || cursor_visible_ != 1) {
+      cursor_row_ = -1;
+      move_to(body, next.cursor_row, next.cursor_col);
+    }
+    if (cursor_visible_ != 1) body += "\x1b[?25h";
+    cursor_visible_ = 1;
+  } else if (cursor_visible_ != 0) {
+    body += "\x1b[?25l";
+    cursor_visible_ = 0;
+  }
+  shown_cursor_row_ = next.cursor_row;
+  shown_cursor_col_ = next.cursor_col;
+  shown_.rows = next.rows;
+  shown_.cursor_row = next.cursor_row;
+  shown_.cursor_col = next.cursor_col;
+  if (body.empty()) return body;
+  return "\x1b[?2026h" + body + "\x1b[?2026l";
+}
+
+std::string ScreenWriter::message(std::string_view text, int columns) {
+  invalidate();
+  std::string out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
+  cursor_visible_ = 0;
+  if (columns < 1) columns = 1;
+  out += text.substr(0, static_cast<size_t>(columns - 1));
+  out += "\x1b[?2026l";
+  return out;
+}
+
+}  // namespace host

@@ -1,0 +1,54 @@
+// Brings a terminal from what it shows to the next screen of cells with as few bytes as it can
+// while no row can shift: every changed run of cells is placed with an absolute cursor move, a
+// character that the terminal may draw at another width is drawn where its cells were blanked
+// first and followed by an absolute move, one drawn narrower than its cells is followed by a
+// blank. Autowrap is off while the screen is shown (the front end sees to it), so the cursor
+// never leaves a row by itself and a column move (CHA) is as absolute as a full one (CUP).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/terminal/colour_mode.h"
+#include "render/terminal_cells.h"
+
+namespace host {
+
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(ColourMode mode) : mode_(mode) {}
+
+  // The bytes that turn the terminal's screen into `next`, inside one synchronized update
+  // (DEC mode 2026); empty when the terminal already shows it.
+  std::string update(const render::TerminalScreen& next);
+
+  // The terminal shows something unknown (at the start, after a resize or a message): the next
+  // update clears it and paints every cell.
+  void invalidate();
+
+  // A one-line message in place of the screen (cut to `columns`); the next update repaints.
+  std::string message(std::string_view text, int columns);
+
+ private:
+  void move_to(std::string& out, int row, int col);
+  void set_style(std::string& out, const render::TerminalCell& cell);
+  void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width);
+
+  ColourMode mode_;
+  render::TerminalScreen shown_;
+  bool valid_ = false;
+  // What the terminal's SGR state is, as far as it is known.
+  bool fg_known_ = false, bg_known_ = false, underline_known_ = false;
+  render::Rgb fg_, bg_;
+  bool underline_ = false;
+  // Where the terminal's cursor stands in this update (-1 unknown), and whether it is shown
+  // (-1 unknown).
+  int cursor_row_ = -1, cursor_col_ = -1;
+  int cursor_visible_ = -1;
+  int shown_cursor_row_ = -1, shown_cursor_col_ = -1;
+  // The cell after a one-cell character that may have been drawn two columns wide is drawn
+  // again in the same update.
+  int redraw_col_ = -1;
+};
+
+}  // namespace host

@@ -1,0 +1,180 @@
+#include "host/terminal/terminal_frontend.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "host/terminal/terminal_session.h"
+#include "host/terminal/terminfo_keys.h"
+#include "render/terminal_cells.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kWaitMs = 50;      // one wait for input while the program idles
+constexpr int kEscapeMs = 25;    // how long an ESC waits for the rest of a sequence
+constexpr int kBiosBuffer = 16;  // keys the keyboard BIOS holds
+constexpr int kNeedColumns = machine::kTextColumns;
+constexpr int kNeedRows = machine::kTextRows;
+
+// Idle for as long as it lives, also when the run ends by an exception (Machine::stop).
+struct IdleScope {
+  IdleScope() { TerminalSession::set_idle(true); }
+  ~IdleScope() { TerminalSession::set_idle(false); }
+};
+
+}  // namespace
+
+TerminalFrontend::TerminalFrontend(ColourMode mode, KeyParser parser)
+    : writer_(mode), parser_(std::move(parser)) {}
+
+void TerminalFrontend::idle(machine::Machine& machine) {
+  IdleScope idle;
+  check_end(machine);
+  deliver(machine);
+  // Keys handed over are read first; the screen is brought up to date when they are done.
+  if (machine.keys_waiting() > 0) return;
+  render(machine);
+  wait_for_input(kWaitMs);
+  check_end(machine);
+  deliver(machine);
+}
+
+void TerminalFrontend::deliver(machine::Machine& machine) {
+  while (!queue_.empty() && machine.keys_waiting() < kBiosBuffer) {
+    if (!machine.push_key(queue_.front())) break;
+    queue_.pop_front();
+  }
+}
+
+void TerminalFrontend::check_end(machine::Machine& machine) {
+  const int sig = TerminalSession::end_signal();
+  if (sig != 0) {
+    stopped_ = true;
+    machine.stop(128 + sig);
+  }
+  if (hung_up_) {
+    stopped_ = true;
+    machine.stop(128 + SIGHUP);
+  }
+}
+
+void TerminalFrontend::emit(const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t n = bytes.size();
+  while (n > 0) {
+    const ssize_t w = write(STDOUT_FILENO, data, n);
+    if (w < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (errno == EAGAIN) {
+        pollfd out{STDOUT_FILENO, POLLOUT, 0};
+        poll(&out, 1, 100);
+      }
+      continue;
+    }
+    if (w <= 0) return;  // the terminal is gone; the hang-up ends the run
+    data += w;
+    n -= static_cast<size_t>(w);
+    bytes_written_ += static_cast<uint64_t>(w);
+  }
+}
+
+void TerminalFrontend::render(machine::Machine& machine) {
+  bool repaint = TerminalSession::take_repaint() || !drawn_;
+  if (repaint) {
+    TerminalSession::size(columns_, rows_);
+    writer_.invalidate();
+  }
+  // An unknown size (0 x 0) is taken to be large enough.
+  const bool small = columns_ > 0 && rows_ > 0 && (columns_ < kNeedColumns || rows_ < kNeedRows);
+  if (small) {
+    if (!too_small_ || repaint) {
+      emit(writer_.message("drel needs a terminal of 80 x 25 or more (this one is " +
+                               std::to_string(columns_) + " x " + std::to_string(rows_) +
+                               "): please enlarge it",
+                           columns_));
+    }
+    too_small_ = true;
+    drawn_ = true;
+    return;
+  }
+  if (too_small_) {
+    too_small_ = false;
+    repaint = true;
+  }
+  if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
+  shown_version_ = machine.display_version();
+  auto snapshot = std::make_unique<machine::DisplaySnapshot>();
+  machine.snapshot(*snapshot);
+  auto screen = std::make_unique<render::TerminalScreen>();
+  render::terminal_cells(*snapshot, *screen);
+  emit(writer_.update(*screen));
+  drawn_ = true;
+}
+
+bool TerminalFrontend::read_input() {
+  char buffer[512];
+  const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n == 0) {
+    hung_up_ = true;
+    return false;
+  }
+  if (n < 0) {
+    if (errno != EINTR && errno != EAGAIN) hung_up_ = true;
+    return false;
+  }
+  parsed_.clear();
+  parser_.feed(std::string_view(buffer, static_cast<size_t>(n)), parsed_);
+  queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
+  return true;
+}
+
+void TerminalFrontend::wait_for_input(int timeout_ms) {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&in, 1, timeout_ms);
+  if (ready <= 0) return;  // nothing, or a signal: the caller looks at the flags
+  if (in.revents & (POLLHUP | POLLERR | POLLNVAL) && !(in.revents & POLLIN)) {
+    hung_up_ = true;
+    return;
+  }
+  read_input();
+  // The rest of an escape sequence comes at once; an ESC alone is the ESC key.
+  while (parser_.waiting() && !hung_up_) {
+    pollfd more{STDIN_FILENO, POLLIN, 0};
+    if (poll(&more, 1, kEscapeMs) > 0) {
+      if (!read_input()) break;
+    } else {
+      parsed_.clear();
+      parser_.timeout(parsed_);
+      queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
+    }
+  }
+}
+
+TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                         const std::vector<std::string>& args) {
+  TerminalRun run;
+  TerminalSession session;
+  if (!session.begin(run.error)) {
+    run.status = 2;
+    return run;
+  }
+  KeyParser parser;
+  const int colors = load_terminfo(parser);
+  const char* colorterm = std::getenv("COLORTERM");
+  const char* term = std::getenv("TERM");
+  TerminalFrontend frontend(colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors),
+                            std::move(parser));
+  machine.set_host(&frontend);
+  run.status = machine.run(entry, args);
+  machine.set_host(nullptr);
+  session.end();
+  run.stopped_by_host = frontend.stopped();
+  return run;
+}
+
+}  // namespace host

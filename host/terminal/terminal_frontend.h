@@ -1,0 +1,60 @@
+// The terminal front end: the machine's screen in the terminal drel runs in, its keyboard from the
+// terminal's keys. Whenever the program finds the keyboard buffer empty, the screen is brought up
+// to date (if the machine's display changed) and the front end waits a little for input, so that
+// a waiting program costs no CPU.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/terminal/key_parser.h"
+#include "host/terminal/screen_writer.h"
+#include "machine/machine.h"
+
+namespace host {
+
+class TerminalFrontend : public machine::HostHooks {
+ public:
+  TerminalFrontend(ColourMode mode, KeyParser parser);
+  void idle(machine::Machine& machine) override;
+  // True when the run ended from outside (a signal, or the terminal went away).
+  bool stopped() const { return stopped_; }
+  // Bytes written to the terminal so far.
+  uint64_t bytes_written() const { return bytes_written_; }
+
+ private:
+  void deliver(machine::Machine& machine);
+  void check_end(machine::Machine& machine);
+  void render(machine::Machine& machine);
+  void wait_for_input(int timeout_ms);
+  bool read_input();
+  void emit(const std::string& bytes);
+
+  ScreenWriter writer_;
+  KeyParser parser_;
+  std::deque<KeyCode> queue_;
+  std::vector<KeyCode> parsed_;
+  uint64_t shown_version_ = 0;
+  bool drawn_ = false;
+  bool too_small_ = false;
+  int columns_ = 0, rows_ = 0;
+  bool hung_up_ = false;
+  bool stopped_ = false;
+  uint64_t bytes_written_ = 0;
+};
+
+struct TerminalRun {
+  int status = 0;
+  bool stopped_by_host = false;  // ended by a signal or a hang-up
+  std::string error;             // the front end could not start (then status is 2)
+};
+
+// Takes the terminal, runs the program on the machine with this front end and hands the
+// terminal back, however the run ends.
+TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                         const std::vector<std::string>& args);
+
+}  // namespace host

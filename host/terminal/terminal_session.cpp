@@ -1,0 +1,174 @@
+#include "host/terminal/terminal_session.h"
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+// Alternate screen, autowrap off, cursor hidden.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+// End of a synchronized update that may be open, colours reset, autowrap and cursor back, main
+// screen back.
+constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+struct termios g_saved;
+struct termios g_raw;
+volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_idle = 0;
+volatile sig_atomic_t g_end_signal = 0;
+volatile sig_atomic_t g_repaint = 0;
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previous_crash[sizeof kCrashSignals / sizeof kCrashSignals[0]];
+struct sigaction g_previous_end[sizeof kEndSignals / sizeof kEndSignals[0]];
+struct sigaction g_previous_winch, g_previous_tstp;
+
+void write_all(const char* data, size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(STDOUT_FILENO, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void hand_back() {
+  write_all(kLeave, sizeof kLeave - 1);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
+}
+
+void take() {
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw);
+  write_all(kEnter, sizeof kEnter - 1);
+}
+
+void on_end_signal(int sig) {
+  if (g_idle || !g_active) {
+    g_end_signal = sig;
+    return;
+  }
+  hand_back();
+  _exit(128 + sig);
+}
+
+void on_crash(int sig) {
+  if (g_active) hand_back();
+  g_active = 0;
+  // On to what would have happened without us (the default action, or a sanitizer's report).
+  for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
+    if (kCrashSignals[i] == sig) sigaction(sig, &g_previous_crash[i], nullptr);
+  }
+  raise(sig);
+}
+
+void on_winch(int) {
+  g_repaint = 1;
+}
+
+void on_stop(int) {
+  const int saved_errno = errno;
+  if (g_active) hand_back();
+  kill(getpid(), SIGSTOP);
+  // Running again: take the terminal back and paint everything.
+  if (g_active) {
+    take();
+    g_repaint = 1;
+  }
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, previous);
+}
+
+}  // namespace
+
+bool TerminalSession::begin(std::string& error) {
+  if (g_active) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "the terminal front end needs a terminal on standard input and output";
+    return false;
+  }
+  if (tcgetattr(STDIN_FILENO, &g_saved) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  g_raw = g_saved;
+  g_raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+  g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  g_raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  g_raw.c_cflag |= CS8;
+  g_raw.c_cc[VMIN] = 0;
+  g_raw.c_cc[VTIME] = 0;
+  g_end_signal = 0;
+  g_repaint = 0;
+  g_idle = 0;
+
+  for (size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
+    install(kEndSignals[i], on_end_signal, 0, &g_previous_end[i]);
+  }
+  for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
+    install(kCrashSignals[i], on_crash, SA_RESETHAND, &g_previous_crash[i]);
+  }
+  install(SIGWINCH, on_winch, SA_RESTART, &g_previous_winch);
+  install(SIGTSTP, on_stop, SA_RESTART, &g_previous_tstp);
+  g_active = 1;
+  take();
+  return true;
+}
+
+void TerminalSession::end() {
+  if (!g_active) return;
+  g_active = 0;
+  hand_back();
+  for (size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
+    sigaction(kEndSignals[i], &g_previous_end[i], nullptr);
+  }
+  for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
+    sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
+  }
+  sigaction(SIGWINCH, &g_previous_winch, nullptr);
+  sigaction(SIGTSTP, &g_previous_tstp, nullptr);
+}
+
+void TerminalSession::set_idle(bool idle) {
+  g_idle = idle ? 1 : 0;
+}
+
+int TerminalSession::end_signal() {
+  return g_end_signal;
+}
+
+bool TerminalSession::take_repaint() {
+  if (!g_repaint) return false;
+  g_repaint = 0;
+  return true;
+}
+
+void TerminalSession::size(int& columns, int& rows) {
+  struct winsize ws;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) {
+    columns = rows = 0;
+    return;
+  }
+  columns = ws.ws_col;
+  rows = ws.ws_row;
+}
+
+}  // namespace host

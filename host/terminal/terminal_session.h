@@ -1,0 +1,37 @@
+// The terminal taken over for a run and handed back on every way out: raw input (no echo, no
+// signals from the keyboard: CTRL+C is a key), the alternate screen, autowrap off, the cursor
+// hidden; restored at the end, on SIGINT, SIGTERM, SIGHUP and SIGQUIT, on SIGTSTP (and taken
+// again on return), and with a minimal async-signal-safe restore before a crash (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL) goes on to its default action.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+class TerminalSession {
+ public:
+  TerminalSession() = default;
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalSession() { end(); }
+
+  // Takes the terminal on standard input and output; false with a reason when they are not a
+  // terminal.
+  bool begin(std::string& error);
+  // Hands the terminal back (again: nothing).
+  void end();
+
+  // While the program is idle, an ending signal only asks the run to end (end_signal()); at any
+  // other time the handler hands the terminal back and ends the process with 128 + N.
+  static void set_idle(bool idle);
+  // The signal that asked the run to end, or 0.
+  static int end_signal();
+  // True once after the terminal changed its size, or came back after a stop.
+  static bool take_repaint();
+
+  // Terminal size in columns and rows (0 when unknown).
+  static void size(int& columns, int& rows);
+};
+
+}  // namespace host

@@ -1,0 +1,304 @@
+#include "render/terminal_cells.h"
+
+#include <memory>
+
+#include "render/charset.h"
+#include "render/text_cells.h"
+
+namespace render {
+
+namespace {
+
+constexpr int kCellWidth = 8;
+
+// Quadrant bits: 1 upper left, 2 upper right, 4 lower left, 8 lower right.
+constexpr char32_t kBlocks[16] = {
+    U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588',
+};
+
+// Arm bits: 1 left, 2 right, 4 up, 8 down; only combinations of a horizontal and a vertical arm.
+char32_t junction(unsigned arms) {
+  switch (arms) {
+    case 1 | 4:
+      return U'┘';
+    case 1 | 8:
+      return U'┐';
+    case 1 | 4 | 8:
+      return U'┤';
+    case 2 | 4:
+      return U'└';
+    case 2 | 8:
+      return U'┌';
+    case 2 | 4 | 8:
+      return U'├';
+    case 3 | 4:
+      return U'┴';
+    case 3 | 8:
+      return U'┬';
+    default:
+      return U'┼';
+  }
+}
+
+Rgb text_colour(uint8_t attr) {
+  return {static_cast<uint8_t>(attr & 0x40 ? 255 : 0), static_cast<uint8_t>(attr & 0x80 ? 255 : 0),
+          static_cast<uint8_t>(attr & 0x20 ? 255 : 0)};
+}
+
+void set_text(TerminalCell& cell, char32_t c) {
+  std::string utf8;
+  append_utf8(utf8, c);
+  cell.text_len = static_cast<uint8_t>(utf8.size() < cell.text.size() ? utf8.size() : 4);
+  for (size_t i = 0; i < cell.text_len; ++i) cell.text[i] = utf8[i];
+}
+
+bool shows_nothing(char32_t c) {
+  return c == U' ' || c == U'\u3000';
+}
+
+// Rows (or columns) that carry thin lines, as bits: each group of neighbours at most three wide.
+struct Bands {
+  uint32_t bits = 0;
+  void add(int i) { bits |= 1u << i; }
+  bool empty() const { return bits == 0; }
+  bool has(int i) const { return bits >> i & 1; }
+  int first() const { return __builtin_ctz(bits); }
+  int last() const { return 31 - __builtin_clz(bits); }
+  bool thin() const {
+    int run = 0;
+    for (uint32_t b = bits; b != 0; b >>= 1) {
+      run = (b & 1) ? run + 1 : 0;
+      if (run > 3) return false;
+    }
+    return true;
+  }
+};
+
+// A line of the plane that runs behind a row of text shows in the long gaps of the row only: in
+// the blanks between two words (one or two cells) it would strike the text through.
+void clear_word_spaces(TerminalScreen& out, int row,
+                       const std::array<bool, machine::kTextColumns>& plane) {
+  int col = 0;
+  while (col < machine::kTextColumns) {
+    if (!plane[col]) {
+      ++col;
+      continue;
+    }
+    int end = col;
+    while (end < machine::kTextColumns && plane[end]) ++end;
+    if (col > 0 && end < machine::kTextColumns && end - col <= 2) {
+      for (int c = col; c < end; ++c) {
+        TerminalCell& cell = out.at(row, c);
+        if (cell.text_len == 3 && cell.text[0] == '\xE2' && cell.text[1] == '\x94' &&
+            cell.text[2] == '\x80') {  // ─
+          set_text(cell, U' ');
+          cell.fg = cell.bg;
+        }
+      }
+    }
+    col = end;
+  }
+}
+
+}  // namespace
+
+GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_height) {
+  const int x0 = col * kCellWidth, y0 = row * cell_height;
+  const int h = cell_height;
+  // The colours of the cell and how many pixels each has (16 palette colours at most).
+  Rgb colours[16];
+  int counts[16] = {};
+  int distinct = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      const Rgb p = graphics.pixel(x0 + x, y0 + y);
+      int i = 0;
+      while (i < distinct && !(colours[i] == p)) ++i;
+      if (i == distinct) {
+        if (distinct == 16) continue;
+        colours[distinct++] = p;
+      }
+      ++counts[i];
+    }
+  }
+  int bg = 0;
+  for (int i = 1; i < distinct; ++i) {
+    if (counts[i] > counts[bg]) bg = i;
+  }
+  GraphicsCell out;
+  out.bg = colours[bg];
+  out.fg = colours[bg];
+  if (distinct <= 1) return out;
+  int shape = bg == 0 ? 1 : 0;
+  for (int i = 0; i < distinct; ++i) {
+    if (i != bg && counts[i] > counts[shape]) shape = i;
+  }
+  out.fg = colours[shape];
+
+  const Rgb back = out.bg;
+  auto set = [&](int x, int y) {  // frame coordinates; outside the picture nothing is set
+    if (x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return false;
+    return !(graphics.pixel(x, y) == back);
+  };
+  auto in = [&](int x, int y) { return set(x0 + x, y0 + y); };
+
+  // Rows that carry a horizontal line: a run of four set pixels or more (half a cell), or one that runs on into
+  // the cell to the left or right. Columns likewise for vertical lines.
+  Bands rows, cols;
+  for (int y = 0; y < h; ++y) {
+    int run = 0, n = 0;
+    for (int x = 0; x < kCellWidth; ++x) {
+      run = in(x, y) ? run + 1 : 0;
+      if (run > n) n = run;
+    }
+    if (n >= 4 || (in(0, y) && set(x0 - 1, y0 + y)) || (in(7, y) && set(x0 + 8, y0 + y))) {
+      rows.add(y);
+    }
+  }
+  for (int x = 0; x < kCellWidth; ++x) {
+    int run = 0, n = 0;
+    for (int y = 0; y < h; ++y) {
+      run = in(x, y) ? run + 1 : 0;
+      if (run > n) n = run;
+    }
+    if (n >= 4 || (in(x, 0) && set(x0 + x, y0 - 1)) || (in(x, h - 1) && set(x0 + x, y0 + h))) {
+      cols.add(x);
+    }
+  }
+  bool lines = rows.thin() && cols.thin() && !(rows.empty() && cols.empty());
+  for (int y = 0; lines && y < h; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      if (in(x, y) && !rows.has(y) && !cols.has(x)) {
+        lines = false;
+        break;
+      }
+    }
+  }
+  if (lines) {
+    if (cols.empty()) {
+      out.ch = U'─';
+      return out;
+    }
+    if (rows.empty()) {
+      out.ch = U'│';
+      return out;
+    }
+    // An arm where the line runs on past the crossing, inside the cell or into the next one.
+    unsigned arms = 0;
+    for (int y = 0; y < h; ++y) {
+      if (!rows.has(y)) continue;
+      for (int x = 0; x < cols.first(); ++x) arms |= in(x, y) ? 1 : 0;
+      for (int x = cols.last() + 1; x < kCellWidth; ++x) arms |= in(x, y) ? 2 : 0;
+      if (in(0, y) && set(x0 - 1, y0 + y)) arms |= 1;
+      if (in(7, y) && set(x0 + 8, y0 + y)) arms |= 2;
+    }
+    for (int x = 0; x < kCellWidth; ++x) {
+      if (!cols.has(x)) continue;
+      for (int y = 0; y < rows.first(); ++y) arms |= in(x, y) ? 4 : 0;
+      for (int y = rows.last() + 1; y < h; ++y) arms |= in(x, y) ? 8 : 0;
+      if (in(x, 0) && set(x0 + x, y0 - 1)) arms |= 4;
+      if (in(x, h - 1) && set(x0 + x, y0 + h)) arms |= 8;
+    }
+    if ((arms & 3) == 0) {
+      out.ch = U'│';
+    } else if ((arms & 12) == 0) {
+      out.ch = U'─';
+    } else {
+      out.ch = junction(arms);
+    }
+    return out;
+  }
+
+  // Any other shape (lettering, shadows): the quarters at least three eighths covered.
+  unsigned quarters = 0;
+  const int half_h = h / 2;
+  for (int q = 0; q < 4; ++q) {
+    const int qx = (q & 1) * 4, qy = (q >> 1) * half_h;
+    int n = 0;
+    for (int y = qy; y < qy + half_h; ++y) {
+      for (int x = qx; x < qx + 4; ++x) n += in(x, y);
+    }
+    if (8 * n >= 3 * 4 * half_h) quarters |= 1u << q;
+  }
+  out.ch = kBlocks[quarters];
+  return out;
+}
+
+void terminal_cells(const machine::DisplaySnapshot& snapshot, TerminalScreen& out) {
+  out = TerminalScreen{};
+  out.rows = snapshot.rows == 20 ? 20 : machine::kTextRows;
+  const int cell_height = machine::kTextRows * 16 / out.rows;
+
+  std::unique_ptr<Frame> graphics;
+  if (snapshot.graphics_display) {
+    auto plane_only = std::make_unique<machine::DisplaySnapshot>(snapshot);
+    plane_only->text_display = false;
+    graphics = std::make_unique<Frame>();
+    render_frame(*plane_only, *graphics);
+  }
+
+  for (int row = 0; row < out.rows; ++row) {
+    const TextRow text = decode_text_row(snapshot, row);
+    // Cells that show the graphics plane; the others show text.
+    std::array<bool, machine::kTextColumns> plane{};
+    for (int col = 0; col < machine::kTextColumns; ++col) {
+      GraphicsCell behind;
+      if (graphics) behind = graphics_cell(*graphics, row, col, cell_height);
+      TerminalCell& cell = out.at(row, col);
+      auto show_graphics = [&] {
+        plane[col] = true;
+        set_text(cell, behind.ch);
+        cell.fg = behind.fg;
+        cell.bg = behind.bg;
+      };
+      if (!snapshot.text_display) {
+        show_graphics();
+        continue;
+      }
+      const TextCell& t = text[col];
+      const bool visible = t.attr & 0x01;
+      const bool reverse = t.attr & 0x04;
+      const Rgb colour = text_colour(t.attr);
+      cell.underline = t.attr & 0x08;
+      if (t.kind == CellKind::kKanjiRight && col > 0 && out.at(row, col - 1).width == 2) {
+        // Drawn by the character to its left, in that character's colours.
+        const TerminalCell& left = out.at(row, col - 1);
+        cell.text_len = 0;
+        cell.width = 0;
+        cell.fg = left.fg;
+        cell.bg = left.bg;
+        cell.underline = left.underline;
+        continue;
+      }
+      const bool glyph = visible && !shows_nothing(t.ch) && t.kind != CellKind::kKanjiRight;
+      if (glyph) {
+        set_text(cell, t.ch);
+        // A character begun in column 80 shows its left half only: one cell.
+        cell.width = t.kind == CellKind::kKanjiLeft && col + 1 < machine::kTextColumns ? 2 : 1;
+        cell.fg = reverse ? behind.bg : colour;
+        cell.bg = reverse ? colour : behind.bg;
+      } else if (reverse) {
+        cell.fg = behind.bg;
+        cell.bg = colour;
+      } else if (cell.underline) {
+        cell.fg = colour;
+        cell.bg = behind.bg;
+      } else {
+        show_graphics();
+      }
+    }
+    clear_word_spaces(out, row, plane);
+  }
+
+  if (snapshot.text_display && snapshot.cursor_shown) {
+    const int at = snapshot.cursor_offset / 2;
+    const int row = at / machine::kTextColumns, col = at % machine::kTextColumns;
+    if (row < out.rows) {
+      out.cursor_row = row;
+      out.cursor_col = out.at(row, col).width == 0 ? col - 1 : col;
+    }
+  }
+}
+
+}  // namespace render

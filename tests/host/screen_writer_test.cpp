@@ -1,0 +1,160 @@
+#include "host/terminal/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/terminal/colour_mode.h"
+
+namespace {
+
+using host::ColourMode;
+using host::ScreenWriter;
+using render::Rgb;
+using render::TerminalCell;
+using render::TerminalScreen;
+
+constexpr char kBegin[] = "\x1b[?2026h";
+constexpr char kEnd[] = "\x1b[?2026l";
+
+void put(TerminalScreen& s, int row, int col, const std::string& utf8, uint8_t width = 1,
+         Rgb fg = {255, 255, 255}) {
+  TerminalCell& c = s.at(row, col);
+  c.text_len = static_cast<uint8_t>(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) c.text[i] = utf8[i];
+  c.width = width;
+  c.fg = fg;
+  if (width == 2) {
+    TerminalCell& right = s.at(row, col + 1);
+    right = c;
+    right.text_len = 0;
+    right.width = 0;
+  }
+}
+
+// The bytes of the update from `before` to `after` (a painted screen first).
+std::string change(const TerminalScreen& before, const TerminalScreen& after,
+                   ColourMode mode = ColourMode::direct) {
+  ScreenWriter writer(mode);
+  writer.update(before);
+  return writer.update(after);
+}
+
+TEST(ScreenWriter, FirstPaintClearsAndPlacesEveryRowThenNothingUnchangedIsWritten) {
+  auto screen = std::make_unique<TerminalScreen>();
+  ScreenWriter writer(ColourMode::direct);
+  const std::string first = writer.update(*screen);
+  EXPECT_EQ(first.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(first.substr(first.size() - 8), kEnd);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_NE(first.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  }
+  EXPECT_NE(first.find("\x1b[?25l"), std::string::npos);
+  EXPECT_EQ(writer.update(*screen), "");
+  writer.invalidate();
+  EXPECT_EQ(writer.update(*screen), first);
+}
+
+TEST(ScreenWriter, OneChangedCellIsOneMoveAndItsCharacter) {
+  auto before = std::make_unique<TerminalScreen>();
+  auto after = std::make_unique<TerminalScreen>(*before);
+  put(*before, 4, 10, "A");
+  put(*after, 4, 10, "B");
+  EXPECT_EQ(change(*before, *after), std::string(kBegin) + "\x1b[5;11HB" + kEnd);
+  // Two runs of a row: the second placed by its column.
+  put(*after, 4, 30, "C", 1, {255, 0, 0});
+  EXPECT_EQ(change(*before, *after),
+            std::string(kBegin) + "\x1b[5;11HB\x1b[31G\x1b[38;2;255;0;0mC" + kEnd);
+}
+
+TEST(ScreenWriter, CharactersOfOtherWidthsCannotShiftTheRow) {
+  struct Case {
+    const char* name;
+    std::string text;
+    uint8_t width;
+    std::string bytes;  // from the first cell's move to the next cell's character
+  };
+  const Case cases[] = {
+      // Two columns in every terminal: written as it is, the next cell follows on.
+      {"wide", "法", 2, "\x1b[3;5H法x"},
+      // May be drawn one column or two: both cells blanked first, then an absolute move after.
+      {"ambiguous in two cells", "□", 2, "\x1b[3;5H  \x1b[5G□\x1b[7Gx"},
+      {"ambiguous in one cell", "─", 1, "\x1b[3;5H─\x1b[6Gx"},
+      // One column in every terminal, in a two-cell slot: followed by a blank.
+      {"narrow in two cells", "A", 2, "\x1b[3;5HA x"},
+      // Two columns where the machine gives one: nothing a terminal can show there.
+      {"wide in one cell", "円", 1, "\x1b[3;5H?x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto before = std::make_unique<TerminalScreen>();
+    put(*before, 24, 79, "z");  // the foreground is white already
+    auto after = std::make_unique<TerminalScreen>(*before);
+    put(*after, 2, 4, c.text, c.width);
+    put(*after, 2, 4 + c.width, "x");
+    EXPECT_EQ(change(*before, *after), std::string(kBegin) + c.bytes + kEnd);
+  }
+  // The cell after a one-cell character that may be drawn wide is drawn again, changed or not.
+  auto before = std::make_unique<TerminalScreen>();
+  put(*before, 2, 5, "x");
+  auto after = std::make_unique<TerminalScreen>(*before);
+  put(*after, 2, 4, "─");
+  EXPECT_EQ(change(*before, *after), std::string(kBegin) + "\x1b[3;5H─\x1b[6Gx" + kEnd);
+}
+
+TEST(ScreenWriter, ColoursInEachModeAndOnlyWhatChanged) {
+  auto before = std::make_unique<TerminalScreen>();
+  auto after = std::make_unique<TerminalScreen>();
+  put(*after, 0, 0, "A", 1, {0, 255, 0});
+  after->at(0, 0).bg = {170, 170, 170};
+  after->at(0, 0).underline = true;
+  put(*after, 0, 1, "B", 1, {0, 255, 0});
+  after->at(0, 1).bg = {170, 170, 170};
+  EXPECT_EQ(
+      change(*before, *after, ColourMode::direct),
+      std::string(kBegin) + "\x1b[1;1H\x1b[4;38;2;0;255;0;48;2;170;170;170mA\x1b[24mB" + kEnd);
+  EXPECT_EQ(change(*before, *after, ColourMode::indexed256),
+            std::string(kBegin) + "\x1b[1;1H\x1b[4;38;5;46;48;5;248mA\x1b[24mB" + kEnd);
+  EXPECT_EQ(change(*before, *after, ColourMode::basic8),
+            std::string(kBegin) + "\x1b[1;1H\x1b[4;32;47mA\x1b[24mB" + kEnd);
+
+  struct Nearest {
+    Rgb c;
+    int index;
+  };
+  const Nearest table[] = {{{0, 0, 0}, 16},       {{255, 255, 255}, 231}, {{255, 0, 0}, 196},
+                           {{0, 255, 255}, 51},   {{102, 102, 102}, 241}, {{34, 34, 34}, 235},
+                           {{170, 170, 170}, 248}};
+  for (const Nearest& n : table) EXPECT_EQ(host::nearest_256(n.c), n.index);
+  EXPECT_EQ(host::colour_mode_for("truecolor", "xterm", 8), ColourMode::direct);
+  EXPECT_EQ(host::colour_mode_for("24bit", "", 0), ColourMode::direct);
+  EXPECT_EQ(host::colour_mode_for("", "tmux-256color", 0), ColourMode::indexed256);
+  EXPECT_EQ(host::colour_mode_for("", "xterm", 256), ColourMode::indexed256);
+  EXPECT_EQ(host::colour_mode_for("", "vt100", 8), ColourMode::basic8);
+}
+
+TEST(ScreenWriter, CursorShownOnlyWhereTheMachineShowsIt) {
+  auto hidden = std::make_unique<TerminalScreen>();
+  auto shown = std::make_unique<TerminalScreen>();
+  shown->cursor_row = 3;
+  shown->cursor_col = 7;
+  EXPECT_EQ(change(*hidden, *shown), std::string(kBegin) + "\x1b[4;8H\x1b[?25h" + kEnd);
+  EXPECT_EQ(change(*shown, *hidden), std::string(kBegin) + "\x1b[?25l" + kEnd);
+}
+
+TEST(ScreenWriter, MessageInPlaceOfTheScreenThenAFullPaint) {
+  auto screen = std::make_unique<TerminalScreen>();
+  ScreenWriter writer(ColourMode::direct);
+  const std::string first = writer.update(*screen);
+  const std::string message = writer.message("drel needs 80 x 25", 10);
+  EXPECT_NE(message.find("\x1b[2J\x1b[H"), std::string::npos);
+  EXPECT_NE(message.find("drel need"), std::string::npos);
+  EXPECT_EQ(message.find("drel needs"), std::string::npos);
+  // The cursor is hidden already; everything else is painted again.
+  const std::string again = writer.update(*screen);
+  EXPECT_EQ(again.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(again.size(), first.size() - 6);
+}
+
+}  // namespace
