@@ -271,6 +271,17 @@ TEST(Console, UnknownSequencesAreSwallowed) {
   });
 }
 
+// ESC, intermediate bytes 20h-2Fh, then one final byte: the kanji and graphic character modes
+// ESC ")0" and ESC ")3" and the character set selections ESC "(" x leave nothing on the screen.
+TEST(Console, EscapeWithIntermediateBytesIsSwallowedWhole) {
+  run([] {
+    write_console("A\x1B)3B\x1B)0C\x1B(JD\x1B$ (BE\x1B)\r\nF");
+    EXPECT_EQ(row_text(0, 0, 6), "ABCDE ");
+    // A control code cuts the sequence short and is itself.
+    EXPECT_EQ(row_text(1, 0, 2), "F ");
+  });
+}
+
 TEST(Console, EveryWayOfWritingReachesTheScreenAndTheLog) {
   machine::Machine m;
   m.run([] {
