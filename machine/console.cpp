@@ -183,8 +183,17 @@ void Console::escape_byte(uint8_t b) {
         escape_ = Escape::row;
       } else if (b == '*') {
         clear_screen();
+      } else if (b >= 0x20 && b <= 0x2F) {
+        escape_ = Escape::intermediate;
       }
       // Any other ESC x is swallowed.
+      return;
+    case Escape::intermediate:
+      // More intermediate bytes, then the final byte: all swallowed. A control code cuts the
+      // sequence short and is itself.
+      if (b >= 0x20 && b <= 0x2F) return;
+      escape_ = Escape::none;
+      if (b < 0x20) put(b);
       return;
     case Escape::row:
       escape_row_ = b;

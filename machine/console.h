@@ -13,7 +13,8 @@
 // the characters they are.
 // Sequences: ESC[>1h/l (function-key line hidden/shown), ESC[>3h/l (20/25 rows), ESC[>5h/l
 // (cursor hidden/shown), ESC[...m, ESC[nJ, ESC[nK, ESC[r;cH and ESC[r;cf, ESC[nA/B/C/D,
-// ESC[s/u, ESC=rc (row and column + 20h), ESC*; anything else is swallowed.
+// ESC[s/u, ESC=rc (row and column + 20h), ESC*; anything else is swallowed, also ESC with
+// intermediate bytes 20h-2Fh and their final byte (ESC)0, ESC)3, ESC(J...).
 #pragma once
 
 #include <cstddef>
@@ -46,7 +47,7 @@ class Console {
   static constexpr uint8_t kDefaultAttribute = 0xE1;
 
  private:
-  enum class Escape : uint8_t { none, esc, csi, row, column };
+  enum class Escape : uint8_t { none, esc, intermediate, csi, row, column };
 
   void put(uint8_t b);
   void put_control(uint8_t b);
