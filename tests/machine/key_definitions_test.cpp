@@ -110,6 +110,42 @@ TEST(KeyDefinitions, DirectConsoleInputDeliversCharactersAndDefinitions) {
   });
 }
 
+// A program that polls through MS-DOS (input status 0Bh, direct input 06h with DL = FFh) finds
+// the buffer empty and lets the front end wait for a key, as a poll of the BIOS does; so a poll
+// loop gets the key typed meanwhile. The flush of 0Ch takes only what is there.
+TEST(KeyDefinitions, PollingThroughMsDosLetsTheFrontEndType) {
+  struct Case {
+    const char* name;
+    uint16_t ax;
+  } cases[] = {{"input status", 0x0B00}, {"direct input", 0x0600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine::Machine m;
+    Typist typist({0x1D61});
+    m.set_host(&typist);
+    int polls = 0;
+    bool ready = false;
+    int status = m.run([&] {
+      while (!ready && polls < 1000) {
+        Regs r = int21(c.ax, 0, 0, 0xFF);
+        ready = c.ax == 0x0B00 ? r.al() == 0xFF : !r.zf;
+        ++polls;
+      }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(polls, 2);
+  }
+  machine::Machine m;
+  Typist typist({0x1D61});
+  m.set_host(&typist);
+  m.run([&] {
+    m.push_key(0x1E73);
+    EXPECT_TRUE(int21(0x0C06, 0, 0, 0xFF).zf);
+  });
+  EXPECT_EQ(m.keys_waiting(), 0);
+}
+
 TEST(KeyDefinitions, FlushEmptiesTheBuffer) {
   machine::Machine m;
   m.run([&] {
