@@ -6,13 +6,15 @@
 // as MS-DOS answers it: carry set and the error code in AX (2 file not found, 3 path not found,
 // 4 too many open files, 5 access denied, 6 invalid handle, 7 memory blocks destroyed,
 // 8 insufficient memory, 9 invalid block, 12 invalid access code, 25 seek error).
-// 0Bh (input status) and 06h never wait and never ask the front end for keys.
+// 0Bh (input status) and 06h never wait. When they find nothing, they let the front end wait a
+// little for input (Machine::idle), as a poll of the keyboard BIOS does, so that a program that
+// polls through MS-DOS costs the host no CPU and gets the keys typed meanwhile.
 //
 // int 21h 06h with DL = FFh polls without waiting: a character in AL with ZF clear, or ZF set
 // and AL = 0. Keys without a character give their key definition (the cursor keys 0Bh, 08h,
 // 0Ch, 0Ah...), one byte per call; keys with neither character nor definition are passed over.
-// It does not ask the front end to wait: the flush loop that calls it ends at the first empty
-// answer.
+// Inside 0Ch (flush, then 06h) it does not ask the front end: the flush loop that calls it ends
+// at the first empty answer and takes only the keys that were there.
 #include "machine/dos.h"
 
 #include <ctime>
@@ -64,6 +66,7 @@ struct Dos::State {
   ConsoleInput input;
   bool booted = false;
   bool break_check = false;
+  bool flushing = false;  // inside int 21h 0Ch: an empty poll does not ask the front end
   uint8_t verify = 0;
   Process process;
   uint16_t dta_seg = 0, dta_off = 0;
@@ -106,6 +109,7 @@ void Dos::start_program(const std::vector<std::string>& args) {
   s.drives.configure(machine_.config());
   s.files.reset();
   s.input.forget();
+  s.flushing = false;
   s.allocations = 0;
   s.process = create_process(machine_, s.arena, args);
   write_job_file_table(machine_, s.process.psp, s.files);
@@ -202,14 +206,22 @@ void Dos::dispatch21(Regs& r) {
     case 0x0A:  // buffered line input: DS:DX = max, count, bytes
       buffered_input(r);
       return;
-    case 0x0B:  // input status
-      r.set_al(s.input.ready() ? 0xFF : 0x00);
+    case 0x0B: {  // input status
+      bool ready = s.input.ready();
+      r.set_al(ready ? 0xFF : 0x00);
+      if (!ready && !s.flushing) machine_.idle();
       return;
+    }
     case 0x0C: {  // flush the keyboard buffer, then an input function
       s.input.flush();
       uint8_t f = r.al();
       if (f == 0x01 || f == 0x06 || f == 0x07 || f == 0x08 || f == 0x0A) {
         r.set_ah(f);
+        struct Flushing {
+          bool& flag;
+          ~Flushing() { flag = false; }
+        } flushing{s.flushing};
+        s.flushing = true;
         dispatch21(r);
         r.set_ah(0x0C);
       } else {
@@ -339,6 +351,7 @@ void Dos::direct_console(Regs& r) {
   } else {
     r.set_al(0);
     r.zf = true;
+    if (!s.flushing) machine_.idle();
   }
 }
 

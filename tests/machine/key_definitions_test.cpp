@@ -90,8 +90,17 @@ TEST(KeyDefinitions, SetThenRestore) {
   });
 }
 
+// A keyboard nobody types on: an empty poll returns at once.
+class Untouched : public machine::HostHooks {
+ public:
+  void idle(machine::Machine&) override {}
+};
+
 TEST(KeyDefinitions, DirectConsoleInputDeliversCharactersAndDefinitions) {
   machine::Machine m;
+  Untouched keyboard;
+  m.set_host(&keyboard);
+  bool finished = false;
   m.run([&] {
     // Nothing waiting: ZF set.
     Regs none = int21(0x06FF & 0xFF00, 0, 0, 0xFF);
@@ -107,7 +116,9 @@ TEST(KeyDefinitions, DirectConsoleInputDeliversCharactersAndDefinitions) {
     }
     EXPECT_EQ(got, "a\x0B\x1BS\r");
     EXPECT_EQ(m.keys_waiting(), 0);
+    finished = true;
   });
+  EXPECT_TRUE(finished);
 }
 
 // A program that polls through MS-DOS (input status 0Bh, direct input 06h with DL = FFh) finds
