@@ -80,6 +80,38 @@ void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell)
   out += 'm';
 }
 
+void ScreenWriter::fill_gap(std::string& out, int row, int col) {
+  // A few unchanged cells between the cursor and the next change cost less written again than a
+  // move, when they are plain ASCII in the colours set now.
+  const int from = cursor_col_;
+  if (cursor_row_ != row || from < 0 || from >= col || col - from > 4) return;
+  for (int c = from; c < col; ++c) {
+    const render::TerminalCell& cell = shown_.at(row, c);
+    const auto ch = static_cast<unsigned char>(cell.text[0]);
+    if (cell.width != 1 || cell.text_len != 1 || ch < 0x20 || ch > 0x7E) return;
+    if (!bg_known_ || !(cell.bg == bg_) || !underline_known_ || cell.underline != underline_) {
+      return;
+    }
+    if ((!cell.blank() || cell.underline) && (!fg_known_ || !(cell.fg == fg_))) return;
+  }
+  for (int c = from; c < col; ++c) out += shown_.at(row, c).text[0];
+  cursor_col_ = col;
+}
+
+bool ScreenWriter::second_cell_blank(const render::TerminalCell& cell, int row, int col) const {
+  if (!valid_) return false;
+  const render::TerminalCell& left = shown_.at(row, col);
+  const render::TerminalCell& right = shown_.at(row, col + 1);
+  if (!(right.bg == cell.bg) || right.underline != cell.underline) return false;
+  // A character drawn here the same way before left the second cell blank (or covered it).
+  if (left.width == 2) {
+    return left.bg == cell.bg && left.underline == cell.underline &&
+           may_draw_other_width(decode(left));
+  }
+  // A blank of its own (drawn again after whatever stood left of it).
+  return right.width == 1 && right.blank();
+}
+
 void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, int row, int col,
                             int width) {
   move_to(out, row, col);
@@ -94,10 +126,13 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
   if (may_draw_other_width(ch)) {
     if (width == 2) {
       // Blank both cells, then the character on them: in a terminal that draws it one column
-      // wide the second cell stays blank, in one that draws it two wide it covers both.
-      out += "  ";
-      cursor_col_ = col + 2;
-      move_to(out, row, col);
+      // wide the second cell stays blank, in one that draws it two wide it covers both. The
+      // second cell may be blank in these colours already.
+      if (!second_cell_blank(cell, row, col)) {
+        out += "  ";
+        cursor_col_ = col + 2;
+        move_to(out, row, col);
+      }
     } else {
       // It may have covered the next cell too: that one is drawn again after it.
       redraw_col_ = col + 1;
@@ -139,6 +174,7 @@ std::string ScreenWriter::update(const render::TerminalScreen& next) {
         changed = !(shown_.at(row, col + i) == next.at(row, col + i));
       }
       if (changed) {
+        fill_gap(body, row, col);
         put_cell(body, cell, row, col, width);
         for (int i = 0; i < width; ++i) shown_.at(row, col + i) = next.at(row, col + i);
       }

@@ -33,6 +33,8 @@ class ScreenWriter {
   void move_to(std::string& out, int row, int col);
   void set_style(std::string& out, const render::TerminalCell& cell);
   void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width);
+  void fill_gap(std::string& out, int row, int col);
+  bool second_cell_blank(const render::TerminalCell& cell, int row, int col) const;
 
   ColourMode mode_;
   render::TerminalScreen shown_;

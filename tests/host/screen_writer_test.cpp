@@ -90,6 +90,8 @@ TEST(ScreenWriter, CharactersOfOtherWidthsCannotShiftTheRow) {
     SCOPED_TRACE(c.name);
     auto before = std::make_unique<TerminalScreen>();
     put(*before, 24, 79, "z");  // the foreground is white already
+    put(*before, 2, 4, "y");
+    put(*before, 2, 5, "y");
     auto after = std::make_unique<TerminalScreen>(*before);
     put(*after, 2, 4, c.text, c.width);
     put(*after, 2, 4 + c.width, "x");
@@ -101,6 +103,15 @@ TEST(ScreenWriter, CharactersOfOtherWidthsCannotShiftTheRow) {
   auto after = std::make_unique<TerminalScreen>(*before);
   put(*after, 2, 4, "─");
   EXPECT_EQ(change(*before, *after), std::string(kBegin) + "\x1b[3;5H─\x1b[6Gx" + kEnd);
+
+  // A two-cell character over one drawn the same way, or over blanks: nothing to blank first.
+  auto white = std::make_unique<TerminalScreen>();
+  put(*white, 2, 4, "□", 2);
+  auto yellow = std::make_unique<TerminalScreen>(*white);
+  put(*yellow, 2, 4, "□", 2, {255, 255, 0});
+  EXPECT_EQ(change(*white, *yellow), std::string(kBegin) + "\x1b[3;5H\x1b[38;2;255;255;0m□" + kEnd);
+  auto blank = std::make_unique<TerminalScreen>();
+  EXPECT_EQ(change(*blank, *yellow).find("  "), std::string::npos);
 }
 
 TEST(ScreenWriter, ColoursInEachModeAndOnlyWhatChanged) {
