@@ -93,9 +93,8 @@ void TerminalFrontend::render(machine::Machine& machine) {
   const bool small = columns_ > 0 && rows_ > 0 && (columns_ < kNeedColumns || rows_ < kNeedRows);
   if (small) {
     if (!too_small_ || repaint) {
-      emit(writer_.message("drel needs a terminal of 80 x 25 or more (this one is " +
-                               std::to_string(columns_) + " x " + std::to_string(rows_) +
-                               "): please enlarge it",
+      emit(writer_.message("drel needs 80 x 25 or more; this terminal is " +
+                               std::to_string(columns_) + " x " + std::to_string(rows_),
                            columns_));
     }
     too_small_ = true;
