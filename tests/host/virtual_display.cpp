@@ -130,6 +130,14 @@ bool VirtualDisplay::type_keys(unsigned long window, const std::string& keys) co
   return std::system(command.c_str()) == 0;
 }
 
+bool VirtualDisplay::resize_window(unsigned long window, int width, int height) const {
+  Connection c(name());
+  if (!c.display) return false;
+  XResizeWindow(c.display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(c.display, False);
+  return true;
+}
+
 bool VirtualDisplay::close_window(unsigned long window) const {
   Connection c(name());
   if (!c.display) return false;

@@ -29,6 +29,8 @@ class VirtualDisplay {
   // Focuses the window and types the keys (X keysym names: "1 Down F12") through XTEST, as a
   // person types them. False when xdotool failed.
   bool type_keys(unsigned long window, const std::string& keys) const;
+  // Resizes the window, as a person dragging its corner does.
+  bool resize_window(unsigned long window, int width, int height) const;
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
   bool close_window(unsigned long window) const;
 

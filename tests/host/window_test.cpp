@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "render/png.h"
@@ -145,6 +146,16 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
       return (last = readback_against(readback, frames[1], scale)).empty();
     })) << "after the keys: "
         << last;
+    if (scale == 2) {
+      // A window resized keeps the largest whole scale that fits, the rest letterboxed.
+      for (auto [width, height, fits] : {std::tuple{1000, 700, 1}, std::tuple{1500, 900, 2}}) {
+        ASSERT_TRUE(display_->resize_window(window, width, height));
+        EXPECT_TRUE(eventually([&] {
+          return (last = readback_against(readback, frames[1], fits)).empty();
+        })) << width
+            << " x " << height << ": " << last;
+      }
+    }
     // Closing the window ends the run as a hang-up ends a terminal's.
     ASSERT_TRUE(display_->close_window(window));
     DrelRun run = drel->finish();
