@@ -17,9 +17,17 @@ namespace window_test {
 
 namespace {
 
+// Windows come and go while the test looks at them (a run that ended takes its window with it):
+// a request about a window that is gone is answered with an error, which is no failure here.
+int ignore_error(Display*, XErrorEvent*) {
+  return 0;
+}
+
 // A connection to the display, closed with the object.
 struct Connection {
-  explicit Connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {}
+  explicit Connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+    XSetErrorHandler(ignore_error);
+  }
   ~Connection() {
     if (display) XCloseDisplay(display);
   }

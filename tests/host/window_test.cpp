@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,12 @@ class WindowFrontend : public ::testing::Test {
                                             const std::string& cwd = "") const {
     env.push_back("DISPLAY=" + display_->name());
     env.push_back("SDL_VIDEODRIVER=x11");
+    // In a sanitizer build: the X11 and D-Bus libraries that SDL loads keep a few allocations of
+    // their own to the end, and SDL_Quit unloads them, so the leak checker can neither name nor
+    // suppress them. The front end's own code is leak-checked by the in-process tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                  "detect_leaks=0");
     if (std::none_of(env.begin(), env.end(),
                      [](const std::string& e) { return e.rfind("SDL_AUDIODRIVER=", 0) == 0; })) {
       env.push_back("SDL_AUDIODRIVER=dummy");
@@ -179,7 +186,7 @@ TEST_F(WindowFrontend, KeyClickIsATwoKilohertzToneAsLongAsTheEmulatedDelay) {
     std::ifstream in(audio, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     samples.assign(bytes.size() / 2, 0);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     start = 0;
     while (start < samples.size() && samples[start] == 0) ++start;
     end = start;
