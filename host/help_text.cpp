@@ -52,10 +52,13 @@ Keys of the drill:
   Marking shows every correct answer (red where yours was wrong), the number of
   correct answers in each subject and the verdict: a pass needs 8 of 12 in each.
   On a PC keyboard, End is HELP, Home is HOME/CLR, Page Down / Page Up are ROLL UP / ROLL DOWN.
+  In the window: F12 saves the screen as drel-YYYYMMDD-HHMMSS.png in the current folder,
+  Alt+Enter switches full screen on and off.
 
 Exit status: the program's own (0 after quitting, 1 after a faulty question bank);
 2 for a malformed option or key script; 3 when the key script ran out while the program
-waited for a key; 128 + N after signal N.
+waited for a key; 4 when no window can be opened; 129 when the window was closed;
+128 + N after signal N.
 )";
 
 }  // namespace host
