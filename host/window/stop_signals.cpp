@@ -9,6 +9,13 @@ namespace {
 volatile std::sig_atomic_t noted = 0;
 
 void note(int signal) {
+  if (noted != 0) {
+    // A second signal while the program has not waited for a key since (a program that never
+    // waits): end at once, as without a handler.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   noted = signal;
 }
 

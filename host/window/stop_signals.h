@@ -1,6 +1,7 @@
 // SIGINT and SIGTERM end a window run with 128 + the signal: the handler only notes the signal,
 // and the front end stops the machine the next time the program waits for a key (at once when
-// it is waiting already: the wait for events has a short timeout).
+// it is waiting already: the wait for events has a short timeout). A second signal before that
+// ends the process at once, as an unhandled signal does.
 #pragma once
 
 namespace host {

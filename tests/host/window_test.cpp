@@ -247,9 +247,11 @@ TEST_F(WindowFrontend, F12SavesTheScreenInTheCurrentFolderAndSaysSoInTheTitle) {
   EXPECT_EQ(drel->finish().status, 129);
 }
 
-TEST_F(WindowFrontend, SignalsEndTheRunWith128AndTheSignal) {
+TEST_F(WindowFrontend, SignalsEndTheRunWith128AndTheSignalAndNoSoundIsNoError) {
   for (int signal : {SIGINT, SIGTERM}) {
-    auto drel = start_window({});
+    // The first run finds no sound device at all.
+    auto drel = start_window(
+        {}, {signal == SIGINT ? "SDL_AUDIODRIVER=no_such_driver" : "SDL_AUDIODRIVER=dummy"});
     ASSERT_NE(display_->find_window(drel->pid(), 20), 0u) << drel->finish().err;
     kill(drel->pid(), signal);
     DrelRun run = drel->finish();
