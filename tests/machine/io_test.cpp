@@ -1,6 +1,7 @@
 // Ports and memory as a whole: unmapped ports, wild addresses, and the trace of port accesses.
 #include <gtest/gtest.h>
 
+#include "tests/machine/dos_calls.h"
 #include "tests/machine/machine_fixture.h"
 #include "tests/support/program_runner.h"
 
@@ -96,6 +97,35 @@ TEST(Trace, PortAccessesAreTracedOneLineEach) {
             "out A5 20\n"
             "in A9 -> 3F\n"
             "in 1234 -> FF\n");
+}
+
+// An interrupt request is one line: the registers given, the registers answered and the flags,
+// then the text it takes in quotes. A request that ends the program (int 21h 4Ch, a wait for a
+// key that the front end ends) still has its line, the last of the trace.
+TEST(Trace, InterruptRequestsWithTheirAnswersAndTexts) {
+  test_support::RunOptions options;
+  options.trace = true;
+  options.config.program_dir = ::testing::TempDir();
+  test_support::RunResult result = test_support::run_raw(
+      [] {
+        dos_test::open_path("A:\\NO\"SUCH.def");
+        dos_test::put_bytes("\x1B[>1h$");
+        dos_test::int21(0x0900, 0, 0, 0);
+        dos_test::int21(0x4C07, 0x1234);
+      },
+      options);
+  EXPECT_EQ(result.status, 7);
+  EXPECT_EQ(result.trace,
+            "int 21 AX=3D00 BX=0000 CX=0000 DX=0000 DS=6000 ES=0000 -> AX=0002 BX=0000 CX=0000 "
+            "DX=0000 ES=0000 CF=1 ZF=0 \"A:\\x5CNO\\x22SUCH.def\"\n"
+            "int 21 AX=0900 BX=0000 CX=0000 DX=0000 DS=6000 ES=0000 -> AX=0924 BX=0000 CX=0000 "
+            "DX=0000 ES=0000 CF=0 ZF=0 \"\\x1B[>1h\"\n"
+            "int 21 AX=4C07 BX=1234 CX=0000 DX=0000 DS=6000 ES=0000 -> program ended\n");
+
+  result = test_support::run_raw([] { machine_test::int18(0x0000); }, options);
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.trace,
+            "int 18 AX=0000 BX=0000 CX=0000 DX=0000 DS=0000 ES=0000 -> program ended\n");
 }
 
 }  // namespace
