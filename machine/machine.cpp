@@ -87,19 +87,25 @@ void Machine::interrupt(uint8_t vector, Regs& regs) {
   Regs before = regs;
   std::string text;
   if (trace_) text = trace_argument(*this, vector, regs);
-  switch (vector) {
-    case 0x18:
-      hardware_->int18(regs);
-      break;
-    case 0x21:
-      dos_->int21(regs);
-      break;
-    case 0xDC:
-      dos_->intDC(regs);
-      break;
-    default:
-      // No handler of ours: the vector points at an IRET.
-      break;
+  try {
+    switch (vector) {
+      case 0x18:
+        hardware_->int18(regs);
+        break;
+      case 0x21:
+        dos_->int21(regs);
+        break;
+      case 0xDC:
+        dos_->intDC(regs);
+        break;
+      default:
+        // No handler of ours: the vector points at an IRET.
+        break;
+    }
+  } catch (const ProgramEnded&) {
+    // The request does not come back, but the trace still shows that it was made.
+    if (trace_) trace_interrupt_ended(*trace_, vector, before, text);
+    throw;
   }
   if (trace_) trace_interrupt(*trace_, vector, before, regs, text);
 }

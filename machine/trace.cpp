@@ -58,6 +58,17 @@ void trace_interrupt(std::ostream& out, uint8_t vector, const Regs& b, const Reg
   out << '\n';
 }
 
+void trace_interrupt_ended(std::ostream& out, uint8_t vector, const Regs& b,
+                           const std::string& text) {
+  char line[120];
+  std::snprintf(line, sizeof line,
+                "int %02X AX=%04X BX=%04X CX=%04X DX=%04X DS=%04X ES=%04X -> program ended", vector,
+                b.ax, b.bx, b.cx, b.dx, b.ds, b.es);
+  out << line;
+  if (!text.empty()) out << " \"" << text << '"';
+  out << '\n';
+}
+
 std::string trace_argument(Machine& m, uint8_t vector, const Regs& r) {
   if (vector != 0x21) return {};
   switch (r.ah()) {

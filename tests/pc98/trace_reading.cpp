@@ -91,7 +91,11 @@ std::vector<std::string> after_mark(const std::vector<std::string>& lines, uint1
   std::string start = marker_line(number);
   size_t i = 0;
   while (i < lines.size() && lines[i].rfind(start, 0) != 0) ++i;
-  for (++i; i < lines.size() && lines[i].rfind("int FF ", 0) != 0; ++i) out.push_back(lines[i]);
+  for (++i; i < lines.size() && lines[i].rfind("int FF ", 0) != 0; ++i) {
+    // The request that ended the program (the runtime's int 21h 4Ch) belongs to no piece.
+    if (lines[i].find(" -> program ended") != std::string::npos) break;
+    out.push_back(lines[i]);
+  }
   return out;
 }
 

@@ -29,7 +29,8 @@ std::vector<std::string> only(const std::vector<std::string>& lines, const std::
 
 // The test programs put markers between the pieces they trace: int FFh with AX = the number.
 void mark(uint16_t number);
-// The lines between marker `number` and the next marker (or the end of the trace).
+// The lines between marker `number` and the next marker (or the request that ended the
+// program, or the end of the trace).
 std::vector<std::string> after_mark(const std::vector<std::string>& lines, uint16_t number);
 
 // Run options: with the trace (and an inspection of the machine afterwards, and keys to type),
