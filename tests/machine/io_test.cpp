@@ -48,6 +48,25 @@ TEST(Memory, AddressesWrapAtTwentyBitsAndNoneCrashes) {
   EXPECT_EQ(t.m.ram()[0x10000], 0xBE);
 }
 
+// The attribute plane keeps only the even byte of each word: an odd byte reads FFh and takes
+// no write, so a word read gives FFh in its high byte; the code plane keeps both bytes.
+TEST(Memory, TextAttributeWordsHoldOnlyTheirEvenByte) {
+  TestMachine t;
+  uint16_t attr = 0, code = 0;
+  uint8_t odd = 0;
+  t.run([&] {
+    machine::pokew(0xA200, 0x0A, 0x12E5);
+    machine::pokew(0xA000, 0x0A, 0xA204);
+    attr = machine::peekw(0xA200, 0x0A);
+    code = machine::peekw(0xA000, 0x0A);
+    machine::far_read(0xA200, 0x0B, &odd, 1);
+  });
+  EXPECT_EQ(attr, 0xFFE5);
+  EXPECT_EQ(code, 0xA204);
+  EXPECT_EQ(odd, 0xFF);
+  EXPECT_EQ(t.snap()->text_attr[5], 0xE5);
+}
+
 TEST(Memory, DevicesClaimExactlyTheirWindows) {
   struct Range {
     uint32_t first, last;
