@@ -143,8 +143,8 @@ GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_hei
   };
   auto in = [&](int x, int y) { return set(x0 + x, y0 + y); };
 
-  // Rows that carry a horizontal line: a run of four set pixels or more (half a cell), or one that runs on into
-  // the cell to the left or right. Columns likewise for vertical lines.
+  // Rows that carry a horizontal line: a run of four set pixels or more (half a cell), or one that
+  // runs on into the cell to the left or right. Columns likewise for vertical lines.
   Bands rows, cols;
   for (int y = 0; y < h; ++y) {
     int run = 0, n = 0;

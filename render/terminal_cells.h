@@ -54,9 +54,12 @@ struct GraphicsCell {
 };
 
 // The cell at (row, col) of a picture of the graphics plane alone, cells `cell_height` pixels
-// high: thin horizontal and vertical lines become ─ │ and the corners and junctions ┌ ┐ └ ┘ ├ ┤
-// ┬ ┴ ┼ (an arm wherever the line runs on into the next cell); any other shape becomes the 2 x 2
-// block pattern (▀ ▄ ▌ ▐ █ and the quadrants) of the quarters at least three eighths covered.
+// high. Pixels that differ from the cell's main colour form its shape. A shape made only of thin
+// lines (rows with a run of four pixels or more, or a run into the next cell, in bands at most
+// three pixels thick; columns likewise) becomes ─ │ or a corner or junction ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼,
+// with an arm wherever a line runs on past the crossing, within the cell or into the next one.
+// Any other shape becomes the 2 x 2 block pattern (▀ ▄ ▌ ▐ █ and the quadrants) of the quarters
+// at least three eighths covered.
 GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_height);
 
 }  // namespace render

@@ -79,7 +79,6 @@ void TerminalFrontend::emit(const std::string& bytes) {
     if (w <= 0) return;  // the terminal is gone; the hang-up ends the run
     data += w;
     n -= static_cast<size_t>(w);
-    bytes_written_ += static_cast<uint64_t>(w);
   }
 }
 
@@ -115,15 +114,14 @@ void TerminalFrontend::render(machine::Machine& machine) {
   drawn_ = true;
 }
 
-bool TerminalFrontend::read_input() {
+bool TerminalFrontend::read_input(short revents) {
   char buffer[512];
   const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-  if (n == 0) {
-    hung_up_ = true;
-    return false;
-  }
-  if (n < 0) {
-    if (errno != EINTR && errno != EAGAIN) hung_up_ = true;
+  if (n <= 0) {
+    // Nothing to read on a terminal that reported a hang-up, or a read error: it is gone.
+    if ((n == 0 && (revents & POLLHUP)) || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+      hung_up_ = true;
+    }
     return false;
   }
   parsed_.clear();
@@ -134,18 +132,17 @@ bool TerminalFrontend::read_input() {
 
 void TerminalFrontend::wait_for_input(int timeout_ms) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&in, 1, timeout_ms);
-  if (ready <= 0) return;  // nothing, or a signal: the caller looks at the flags
-  if (in.revents & (POLLHUP | POLLERR | POLLNVAL) && !(in.revents & POLLIN)) {
+  if (poll(&in, 1, timeout_ms) <= 0) return;  // nothing, or a signal: the caller sees to it
+  if (in.revents & POLLNVAL) {
     hung_up_ = true;
     return;
   }
-  read_input();
+  if (!read_input(in.revents)) return;
   // The rest of an escape sequence comes at once; an ESC alone is the ESC key.
-  while (parser_.waiting() && !hung_up_) {
+  while (parser_.waiting()) {
     pollfd more{STDIN_FILENO, POLLIN, 0};
     if (poll(&more, 1, kEscapeMs) > 0) {
-      if (!read_input()) break;
+      if (!read_input(more.revents)) break;
     } else {
       parsed_.clear();
       parser_.timeout(parsed_);

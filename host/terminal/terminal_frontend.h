@@ -22,15 +22,13 @@ class TerminalFrontend : public machine::HostHooks {
   void idle(machine::Machine& machine) override;
   // True when the run ended from outside (a signal, or the terminal went away).
   bool stopped() const { return stopped_; }
-  // Bytes written to the terminal so far.
-  uint64_t bytes_written() const { return bytes_written_; }
 
  private:
   void deliver(machine::Machine& machine);
   void check_end(machine::Machine& machine);
   void render(machine::Machine& machine);
   void wait_for_input(int timeout_ms);
-  bool read_input();
+  bool read_input(short revents);
   void emit(const std::string& bytes);
 
   ScreenWriter writer_;
@@ -43,7 +41,6 @@ class TerminalFrontend : public machine::HostHooks {
   int columns_ = 0, rows_ = 0;
   bool hung_up_ = false;
   bool stopped_ = false;
-  uint64_t bytes_written_ = 0;
 };
 
 struct TerminalRun {
