@@ -24,6 +24,14 @@ TEST(DrelBinary, WithoutATerminalOrKeysSaysSoInOneLine) {
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
 }
 
+TEST(DrelBinary, TheTerminalFrontEndAskedForWithoutATerminal) {
+  test_support::DrelRun run = run_drel({"--frontend=terminal"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "drel: the terminal front end needs a terminal on standard input and output\n");
+  EXPECT_EQ(run.out, "");
+}
+
 TEST(DrelBinary, ScriptRunningOutEndsWithStatus3) {
   test_support::DrelRun run = run_drel({"--keys="});
   EXPECT_EQ(run.status, 3);

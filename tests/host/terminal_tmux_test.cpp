@@ -145,6 +145,11 @@ TEST(TerminalTmux, AWholePaperAnsweredMarkedAndQuit) {
     EXPECT_NE(row.find("■"), std::string::npos) << row;
   }
   EXPECT_EQ(column_of(rows[18], "法規正解数:"), 59) << rows[18];
+  // The sheet's own colours, whatever the terminal's theme: the grey background and the yellow
+  // highlight in 24 bits.
+  const std::string coloured = t.tmux("capture-pane -p -e -t t");
+  EXPECT_NE(coloured.find("48;2;102;102;102"), std::string::npos);
+  EXPECT_NE(coloured.find("38;2;255;255;0"), std::string::npos);
   // CTRL+C is a key like any other: the drill ignores it and goes on.
   t.keys("C-c");
   t.keys("q");
