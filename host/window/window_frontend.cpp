@@ -16,6 +16,8 @@ constexpr char kTitle[] = "Drel";
 constexpr uint64_t kTitleNoteMs = 3000;
 // While the buzzer stays on during a wait, this much sound is kept queued (samples).
 constexpr int kSustainSamples = BuzzerTone::kSampleRate / 10;
+// Sound queued behind which a new tone is not added (samples).
+constexpr int kBacklogSamples = BuzzerTone::kSampleRate / 10;
 
 }  // namespace
 
@@ -84,7 +86,10 @@ void WindowFrontend::buzzer(bool on, uint64_t emulated_ns) {
     return;
   }
   tone_.off(emulated_ns, samples_);
-  if (audio_) audio_->play(samples_);
+  // The emulated program does not take the tone's time, so keys repeated faster than their
+  // clicks would pile sound up behind the screen: a tone that finds more than this queued is
+  // left out.
+  if (audio_ && audio_->queued() <= kBacklogSamples) audio_->play(samples_);
   samples_.clear();
 }
 
