@@ -37,7 +37,10 @@ int run_window(machine::Machine& machine, const std::function<void()>& entry,
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       no_window = SDL_GetError();
     } else if (invisible(SDL_GetCurrentVideoDriver())) {
-      no_window = "no display to show it on (DISPLAY is not set)";
+      const char* display = std::getenv("DISPLAY");
+      no_window = display && *display
+                      ? std::string("no display answers at DISPLAY=") + display
+                      : std::string("no display to show it on (DISPLAY is not set)");
       SDL_Quit();
     }
   }

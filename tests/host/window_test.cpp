@@ -261,11 +261,14 @@ TEST_F(WindowFrontend, SignalsEndTheRunWith128AndTheSignalAndNoSoundIsNoError) {
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
-  DrelRun run = run_drel({"--frontend=window"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
-  EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err.rfind("drel: cannot open a window", 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-  EXPECT_EQ(run.out, "");
+  // No DISPLAY at all, and one that names no server.
+  for (const char* display : {"DISPLAY", "DISPLAY=:64999"}) {
+    DrelRun run = run_drel({"--frontend=window"}, {display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(run.status, 4) << display;
+    EXPECT_EQ(run.err.rfind("drel: cannot open a window: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace
