@@ -68,6 +68,15 @@ std::string readback_against(const fs::path& path, const render::Frame& frame, i
   return compare_scaled(picture, width, height, frame, scale);
 }
 
+// In a sanitizer build: the X11 and D-Bus libraries that SDL loads keep a few allocations of their
+// own to the end (also when no display answers), and SDL_Quit unloads them, so the leak checker
+// can neither name nor suppress them. The front end's own code is leak-checked by the in-process
+// tests.
+std::string without_leak_check() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+}
+
 class WindowFrontend : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { display_ = new VirtualDisplay(); }
@@ -111,12 +120,7 @@ class WindowFrontend : public ::testing::Test {
                                             const std::string& cwd = "") const {
     env.push_back("DISPLAY=" + display_->name());
     env.push_back("SDL_VIDEODRIVER=x11");
-    // In a sanitizer build: the X11 and D-Bus libraries that SDL loads keep a few allocations of
-    // their own to the end, and SDL_Quit unloads them, so the leak checker can neither name nor
-    // suppress them. The front end's own code is leak-checked by the in-process tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                  "detect_leaks=0");
+    env.push_back(without_leak_check());
     if (std::none_of(env.begin(), env.end(),
                      [](const std::string& e) { return e.rfind("SDL_AUDIODRIVER=", 0) == 0; })) {
       env.push_back("SDL_AUDIODRIVER=dummy");
@@ -263,7 +267,8 @@ TEST_F(WindowFrontend, SignalsEndTheRunWith128AndTheSignalAndNoSoundIsNoError) {
 TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
   // No DISPLAY at all, and one that names no server.
   for (const char* display : {"DISPLAY", "DISPLAY=:64999"}) {
-    DrelRun run = run_drel({"--frontend=window"}, {display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    DrelRun run = run_drel({"--frontend=window"},
+                           {display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", without_leak_check()});
     EXPECT_EQ(run.status, 4) << display;
     EXPECT_EQ(run.err.rfind("drel: cannot open a window: ", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
