@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,8 +62,12 @@ bool viewable(Display* d, Window w) {
 VirtualDisplay::VirtualDisplay() {
   int fds[2];
   if (pipe(fds) != 0) return;
+  const pid_t test = getpid();
   server_ = fork();
   if (server_ == 0) {
+    // The server goes with the test, also when the test dies.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != test) _exit(1);
     close(fds[0]);
     // -displayfd: the server picks a free display number and writes it to the pipe.
     std::string fd = std::to_string(fds[1]);

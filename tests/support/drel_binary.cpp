@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,8 +55,12 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     if (add.find('=') != std::string::npos) environment.push_back(add);
   }
 
+  const pid_t test = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // A drel left running (a window) goes with the test, also when the test dies.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != test) _exit(126);
     int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
     dup2(out_fd, 1);
