@@ -194,6 +194,23 @@ TEST(TerminalTmux, TooSmallAMessageThenTheScreenAgain) {
   ASSERT_TRUE(t.wait_for("EXIT=0"));
 }
 
+TEST(TerminalTmux, StoppedFromOutsideTheTerminalIsHandedBackUntilItGoesOn) {
+  SKIP_WITHOUT_TMUX();
+  Tmux t({"/Q1"});
+  ASSERT_TRUE(t.wait_for("解答欄"));
+  const pid_t pid = t.drel_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTSTP);
+  for (int i = 0; i < 400 && t.screen().find("解答欄") != std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(t.screen().find("解答欄"), std::string::npos) << t.screen();
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(t.wait_for("解答欄"));
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for("EXIT=0"));
+}
+
 TEST(TerminalTmux, SignalsEndTheRunAndHandTheTerminalBack) {
   SKIP_WITHOUT_TMUX();
   struct Case {
