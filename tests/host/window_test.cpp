@@ -87,6 +87,7 @@ class WindowFrontend : public ::testing::Test {
 
   void SetUp() override {
     if (!display_->available()) GTEST_SKIP() << "Xvfb cannot be started here";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
     dir_.write("Drel.txt", drill_test::BankBuilder().every_question('1').bytes());
   }
 
