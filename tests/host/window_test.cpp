@@ -160,7 +160,7 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
         << last;
     if (scale == 2) {
       // A window resized keeps the largest whole scale that fits, the rest letterboxed.
-      for (auto [width, height, fits] : {std::tuple{1000, 700, 1}, std::tuple{1500, 900, 2}}) {
+      for (auto [width, height, fits] : {std::tuple{1500, 900, 2}, std::tuple{1000, 700, 1}}) {
         ASSERT_TRUE(display_->resize_window(window, width, height));
         EXPECT_TRUE(eventually([&] {
           return (last = readback_against(readback, frames[1], fits)).empty();
