@@ -35,6 +35,17 @@ TEST(KeyboardBuffer, KeysComeOutInTypedOrderAndAFullBufferDropsTheSeventeenth) {
   }
 }
 
+// STOP (scan code 60h) and COPY (61h) are taken by the keyboard BIOS itself and put nothing in
+// the buffer, with or without a shift key.
+TEST(KeyboardBuffer, StopAndCopyPutNothingInTheBuffer) {
+  TestMachine t;
+  for (uint16_t key : {0x6000, 0x6100, 0x6003, 0x0131, 0x6000}) t.m.push_key(key);
+  EXPECT_EQ(t.m.keys_waiting(), 1);
+  uint16_t key = 0;
+  ASSERT_TRUE(t.m.hardware().pop_key(key));
+  EXPECT_EQ(key, 0x0131);
+}
+
 struct KeyCase {
   const char* name;
   uint16_t ax;  // request
