@@ -44,7 +44,7 @@ class Hardware {
   // int 18h, the BIOS (bios.cpp). Also called by MS-DOS itself (not traced then).
   void int18(Regs& regs);
 
-  // The keyboard BIOS buffer (16 keys).
+  // The keyboard BIOS buffer (16 keys). STOP and COPY put nothing in it.
   bool push_key(uint16_t key_code);
   bool pop_key(uint16_t& key_code);
   bool peek_key(uint16_t& key_code) const;

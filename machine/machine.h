@@ -56,7 +56,8 @@ class Machine {
   // Changes whenever something that the monitor shows may have changed.
   uint64_t display_version() const { return display_version_; }
   // A key typed on the keyboard: into the BIOS buffer (16 keys). False when the buffer is full
-  // and the key is lost, as on the real machine.
+  // and the key is lost, as on the real machine. STOP and COPY (scan codes 60h, 61h) are taken
+  // by the BIOS itself and put nothing in the buffer.
   bool push_key(uint16_t key_code);
   int keys_waiting() const;
   // One line per port access and interrupt request of the program, or nullptr for none.
