@@ -6,10 +6,16 @@ namespace host {
 
 namespace {
 
-constexpr KeyCode kEsc = 0x001B;
-constexpr KeyCode kUp = 0x3A00, kDown = 0x3D00, kLeft = 0x3B00, kRight = 0x3C00;
-constexpr KeyCode kHome = 0x3E00, kHelp = 0x3F00, kIns = 0x3800, kDel = 0x3900;
-constexpr KeyCode kRollUp = 0x3600, kRollDown = 0x3700;
+// The keys by the names of the one key table.
+KeyCode named(const char* name) {
+  return key_for_name(name).value_or(0);
+}
+const KeyCode kEsc = named("esc"), kEnter = named("enter"), kTab = named("tab"), kBs = named("bs");
+const KeyCode kUp = named("up"), kDown = named("down"), kLeft = named("left"),
+              kRight = named("right");
+const KeyCode kHome = named("home"), kHelp = named("help"), kIns = named("ins"),
+              kDel = named("del");
+const KeyCode kRollUp = named("rollup"), kRollDown = named("rolldown");
 
 // f1-f10: 6200h-6B00h; with SHIFT 8200h-8B00h, with CTRL 9200h-9B00h.
 KeyCode function_key(int n, int modifiers) {
@@ -87,33 +93,10 @@ std::optional<KeyCode> csi_key(const std::vector<int>& params, char final_byte) 
   }
 }
 
+// SS3 sequences (ESC O A ...) share their final bytes with CSI ones, without parameters.
 std::optional<KeyCode> ss3_key(char c) {
-  switch (c) {
-    case 'A':
-      return kUp;
-    case 'B':
-      return kDown;
-    case 'C':
-      return kRight;
-    case 'D':
-      return kLeft;
-    case 'H':
-      return kHome;
-    case 'F':
-      return kHelp;
-    case 'P':
-      return function_key(1, 0);
-    case 'Q':
-      return function_key(2, 0);
-    case 'R':
-      return function_key(3, 0);
-    case 'S':
-      return function_key(4, 0);
-    case 'M':
-      return KeyCode{0x1C0D};  // keypad Enter
-    default:
-      return std::nullopt;
-  }
+  if (c == 'M') return kEnter;  // keypad Enter
+  return csi_key({}, c);
 }
 
 // A single byte that is not part of a sequence.
@@ -121,11 +104,11 @@ std::optional<KeyCode> byte_key(unsigned char b) {
   switch (b) {
     case 0x08:
     case 0x7F:
-      return KeyCode{0x0E08};
+      return kBs;
     case 0x09:
-      return KeyCode{0x0F09};
+      return kTab;
     case 0x0D:
-      return KeyCode{0x1C0D};
+      return kEnter;
     case 0x1B:
       return kEsc;
     default:

@@ -1,5 +1,7 @@
 #include "host/terminal/terminfo_keys.h"
 
+#include <optional>
+
 #include <term.h>
 #include <unistd.h>
 
@@ -8,16 +10,16 @@ namespace host {
 namespace {
 
 struct KeyCapability {
-  const char* name;
-  KeyCode key;
+  const char* capability;
+  const char* key;  // its name in the key table
 };
 
 // End is HELP, Home is HOME/CLR, Page Down is ROLL UP and Page Up is ROLL DOWN.
 constexpr KeyCapability kCapabilities[] = {
-    {"kf1", 0x6200},   {"kf2", 0x6300},   {"kf3", 0x6400},   {"kf4", 0x6500},   {"kf5", 0x6600},
-    {"kf6", 0x6700},   {"kf7", 0x6800},   {"kf8", 0x6900},   {"kf9", 0x6A00},   {"kf10", 0x6B00},
-    {"kcuu1", 0x3A00}, {"kcud1", 0x3D00}, {"kcub1", 0x3B00}, {"kcuf1", 0x3C00}, {"khome", 0x3E00},
-    {"kend", 0x3F00},  {"knp", 0x3600},   {"kpp", 0x3700},   {"kich1", 0x3800}, {"kdch1", 0x3900},
+    {"kf1", "f1"},    {"kf2", "f2"},     {"kf3", "f3"},       {"kf4", "f4"},      {"kf5", "f5"},
+    {"kf6", "f6"},    {"kf7", "f7"},     {"kf8", "f8"},       {"kf9", "f9"},      {"kf10", "f10"},
+    {"kcuu1", "up"},  {"kcud1", "down"}, {"kcub1", "left"},   {"kcuf1", "right"}, {"khome", "home"},
+    {"kend", "help"}, {"knp", "rollup"}, {"kpp", "rolldown"}, {"kich1", "ins"},   {"kdch1", "del"},
 };
 
 }  // namespace
@@ -26,9 +28,10 @@ int load_terminfo(KeyParser& parser) {
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return 0;  // 0 is OK
   for (const KeyCapability& cap : kCapabilities) {
-    const char* s = tigetstr(cap.name);
+    const char* s = tigetstr(cap.capability);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) continue;
-    if (s[0] == '\x1b' && s[1] != '\0') parser.add_sequence(s, cap.key);
+    std::optional<KeyCode> key = key_for_name(cap.key);
+    if (key && s[0] == '\x1b' && s[1] != '\0') parser.add_sequence(s, *key);
   }
   const int colors = tigetnum("colors");
   return colors > 0 ? colors : 0;
