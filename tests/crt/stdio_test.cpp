@@ -8,12 +8,13 @@
 
 #include "crt/stdio.h"
 #include "machine/machine.h"
-#include "tests/crt/temp_folder.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using test_support::run_program;
+using test_support::TempFolder;
 
 // Every line that fgets gives with a buffer of `size`, until it returns null.
 std::vector<std::string> all_lines(crt::FILE* f, int size) {

@@ -100,24 +100,4 @@ std::string BankBuilder::bytes() const {
   return out;
 }
 
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("drel_drill_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path TempDir::write(const std::string& name, const std::string& bytes) const {
-  std::filesystem::path p = path_ / name;
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-  return p;
-}
-
 }  // namespace drill_test

@@ -13,31 +13,6 @@
 
 namespace framework_test {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "drelfwXXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  if (made == nullptr) std::abort();
-  path_ = made;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::dos_path() const {
-  std::string dos = "C:";
-  for (char c : std::filesystem::absolute(path_).string()) dos += c == '/' ? '\\' : c;
-  return dos;
-}
-
-void TempDir::write(const std::string& relative, const std::string& bytes) const {
-  const std::filesystem::path file = path_ / relative;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 Settings capture_settings() {
   Settings s;
   s.program_file_first = program_file_first;

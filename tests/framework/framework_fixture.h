@@ -9,25 +9,12 @@
 
 #include "machine/display_state.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace framework_test {
 
 // A fresh host folder, removed at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  // The folder as MS-DOS names it through drive C:, the host root ("C:\tmp\...").
-  std::string dos_path() const;
-  // Writes a file below the folder (making subfolders), bytes as given.
-  void write(const std::string& relative, const std::string& bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = test_support::TempFolder;
 
 // The settings that a run of framework_start leaves, copied inside the program.
 struct Settings {
