@@ -56,7 +56,7 @@ struct Spec {
   Length length = Length::none;
 };
 
-// Writes `body` with its sign or prefix, zeros and padding as the spec asks.
+// Writes `body` with its sign or prefix, zeros and padding as the conversion asks.
 void emit_padded(Output& out, const Spec& spec, const char* prefix, size_t prefix_len, size_t zeros,
                  const char* body, size_t body_len) {
   size_t len = prefix_len + zeros + body_len;
