@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
       status = host::run_window(machine, entry, options, stopped_by_host);
       break;
     case host::Frontend::automatic:
-      return fail("this front end is not part of this build yet; use --keys=SCRIPT");
+      break;  // resolved to one of the others above
   }
   if (trace.is_open()) trace.flush();
   // The program's messages were on the emulated screen, which is gone now: keep them readable.
