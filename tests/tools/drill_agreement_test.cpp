@@ -1,16 +1,15 @@
 // drel-bank's rules against the drill itself: the real drel binary, headless, must refuse
 // exactly the banks in which the check finds errors, and show the sample bank as shipped.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "bank_check.h"
 #include "bank_fixture.h"
 #include "shift_jis.h"
+#include "tests/support/drel_binary.h"
+#include "tests/support/temp_folder.h"
 
 namespace drel_bank::testing {
 namespace {
@@ -21,37 +20,17 @@ struct DrillRun {
 };
 
 // Runs drel headless with the bank as Drel.txt of drive A: (and a ZT.def there when one is
-// given), the keys and the arguments.
-DrillRun run_drill(const std::string& bank, const std::string& keys, const std::string& args,
+// given), the keys and the program's argument (none when empty).
+DrillRun run_drill(const std::string& bank, const std::string& keys, const std::string& arg,
                    const std::string& definitions = "") {
-  static int counter = 0;
-  const std::string dir = write_temp_file("drive_a_" + std::to_string(++counter), "") + ".d";
-  mkdir(dir.c_str(), 0777);
-  remove_at_exit(dir);
-  remove_at_exit(dir + "/Drel.txt");
-  remove_at_exit(dir + "/ZT.def");
-  {
-    FILE* f = std::fopen((dir + "/Drel.txt").c_str(), "wb");
-    std::fwrite(bank.data(), 1, bank.size(), f);
-    std::fclose(f);
-  }
-  if (!definitions.empty()) {
-    FILE* f = std::fopen((dir + "/ZT.def").c_str(), "wb");
-    std::fwrite(definitions.data(), 1, definitions.size(), f);
-    std::fclose(f);
-  }
-  const std::string command = std::string(DREL_BINARY) + " --frontend=headless --clock=10:20:30" +
-                              " --program-dir=" + dir + " --keys=" + keys + " " + args +
-                              " 2>/dev/null";
-  DrillRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  test_support::TempFolder drive_a;
+  drive_a.write("Drel.txt", bank);
+  if (!definitions.empty()) drive_a.write("ZT.def", definitions);
+  std::vector<std::string> args = {"--frontend=headless", "--clock=10:20:30",
+                                   "--program-dir=" + drive_a.path().string(), "--keys=" + keys};
+  if (!arg.empty()) args.push_back(arg);
+  const test_support::DrelRun run = test_support::run_drel(args);
+  return {run.status, run.out};
 }
 
 struct AgreementCase {
