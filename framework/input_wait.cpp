@@ -13,5 +13,5 @@ KeyCode wait_key() {
 }
 
 void key_click_beep() {
-  if (key_click != 0) beep_normal();
+  if (framework_settings.key_click != 0) beep_normal();
 }

@@ -4,6 +4,16 @@
 
 #include <cstdint>
 
+// The break vectors in force before hook_break_keys; all zero while the keys are MS-DOS's. A
+// run starts with them reset (= {}): a run that ended without unhook_break_keys hooks afresh.
+struct BreakKeyVectors {
+  uint16_t int23_seg = 0;
+  uint16_t int23_off = 0;
+  uint16_t int06_seg = 0;
+  uint16_t int06_off = 0;
+};
+extern BreakKeyVectors saved_break_vectors;
+
 char* program_path();                   // 64-byte buffer
 char* get_env_value(const char* name);  // 260-byte buffer, or nullptr
 void hook_break_keys();

@@ -175,7 +175,7 @@ TEST(DefinitionFiles, ProgramNameTooLongForADefinitionNameLoadsNoProgramFile) {
   auto result = test_support::run_program(
       [&](int argc, char** argv) {
         framework_start(static_cast<int16_t>(argc), argv);
-        name = program_definition_name;
+        name = framework_settings.program_definition_name;
         return 0;
       },
       options);
@@ -457,7 +457,7 @@ TEST_F(KeyText, AnswerTellsWhichFileInSearchOrder) {
     EXPECT_STREQ(text, "s");
     EXPECT_EQ(get_key_text("PROGRAM", text), 2);
     EXPECT_EQ(get_key_text("SHARED", text), 1);
-    program_file_first = 1;
+    framework_settings.program_file_first = 1;
     EXPECT_EQ(get_key_text("BOTH", text), 1);
     EXPECT_STREQ(text, "p");
     EXPECT_EQ(get_key_text("SHARED", text), 2);
@@ -465,7 +465,7 @@ TEST_F(KeyText, AnswerTellsWhichFileInSearchOrder) {
     program_definitions.origin = 0;
     EXPECT_EQ(get_key_text("PROGRAM", text), 0);
     EXPECT_EQ(get_key_text("SHARED", text), 2);
-    program_file_first = 0;
+    framework_settings.program_file_first = 0;
   });
 }
 
