@@ -1,7 +1,5 @@
 #include "framework/startup.h"
 
-#include <cstring>
-
 #include "framework/definitions.h"
 #include "framework/settings.h"
 #include "pc98/display/graphics.h"
