@@ -5,6 +5,7 @@
 #include "framework/settings.h"
 #include "pc98/display/graphics.h"
 #include "pc98/display/kanji_lettering.h"
+#include "pc98/display/shift_jis.h"
 #include "pc98/display/text_screen.h"
 
 namespace {
@@ -12,11 +13,6 @@ namespace {
 // 16-bit results of coordinate arithmetic, wrapping as the machine's registers do.
 int16_t wrap16(int value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
-}
-
-// A Shift-JIS lead byte: the first of the two bytes of a double-byte character.
-bool is_lead_byte(uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF);
 }
 
 // Text frame line characters of the PC-9801 character set.
@@ -62,7 +58,7 @@ void draw_title_lettering(int16_t column, int16_t row, const char* text) {
 void draw_glyph_string(const char* text, int16_t x, int16_t y, int16_t colour) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
   while (p[0] != 0) {
-    if (!is_lead_byte(p[0])) {
+    if (!is_sjis_lead(p[0])) {
       // A single-byte character has no 16-dot pattern: it is left blank, taking the width of
       // one cell as it does on the text screen, so the characters behind it stay in place.
       x = wrap16(x + 8);

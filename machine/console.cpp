@@ -14,6 +14,8 @@ constexpr int kColumns = 80;
 constexpr int kRowBytes = 160;
 constexpr size_t kMaxParams = 32;
 
+// The machine's one rule for a Shift-JIS pair, as the console writes text: a lead byte 81h-9Fh
+// or E0h-EFh (F0h-FCh are characters of their own), a trail byte 40h-FCh without 7Fh.
 bool is_lead(uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
 }
