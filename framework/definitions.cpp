@@ -73,7 +73,7 @@ void locate_program_files() {
   }
   slash[1] = '\0';
   copy_if_fits(framework_settings.program_dir, sizeof(framework_settings.program_dir),
-               path);  // the path buffer is 64 bytes
+               path);  // kProgramPathSize bytes
 }
 
 void locate_definition_dir() {
@@ -82,8 +82,8 @@ void locate_definition_dir() {
     std::strcpy(framework_settings.definition_dir, framework_settings.program_dir);
     return;
   }
-  char v[262] = {};  // the value buffer is 260 bytes
-  std::strncpy(v, env, 260);
+  char v[kEnvValueSize + 2] = {};
+  std::strncpy(v, env, kEnvValueSize);
   char name[kNameSize] = "";
   bool names_file = false;
   bool fits = true;

@@ -10,8 +10,8 @@ BreakKeyVectors saved_break_vectors;
 
 namespace {
 
-char path_buffer[64];
-char value_buffer[260];
+char path_buffer[kProgramPathSize];
+char value_buffer[kEnvValueSize];
 
 // MS-DOS keeps an environment block within 32 KiB; no search goes further.
 constexpr uint16_t kEnvironmentLimit = 0x8000;

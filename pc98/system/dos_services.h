@@ -2,6 +2,7 @@
 // file into a block, flushing the keyboard buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The break vectors in force before hook_break_keys; all zero while the keys are MS-DOS's. A
@@ -14,8 +15,12 @@ struct BreakKeyVectors {
 };
 extern BreakKeyVectors saved_break_vectors;
 
-char* program_path();                   // 64-byte buffer
-char* get_env_value(const char* name);  // 260-byte buffer, or nullptr
+// The sizes of the buffers that program_path and get_env_value hand back, with the zero.
+inline constexpr size_t kProgramPathSize = 64;
+inline constexpr size_t kEnvValueSize = 260;
+
+char* program_path();                   // kProgramPathSize-byte buffer
+char* get_env_value(const char* name);  // kEnvValueSize-byte buffer, or nullptr
 void hook_break_keys();
 void unhook_break_keys();
 uint16_t alloc_block(uint16_t size);   // segment, or 0

@@ -11,6 +11,7 @@
 #include "framework/definitions.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "pc98/system/dos_services.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {
@@ -291,6 +292,17 @@ TEST(Ztdef, ValueTooLongForTheDirectoryIsNotUsed) {
   Settings twelve = run_with({}, {}, {"ZTDEF=C:\\CFG\\ABCDEFGH.DEF"});
   EXPECT_EQ(twelve.definition_dir, "C:\\CFG\\");
   EXPECT_EQ(twelve.shared_definition_name, "ABCDEFGH.DEF");
+}
+
+// A value as long as the environment's value buffer holds, or cut to it, is no directory of 80
+// characters: the definition files are looked for as without ZTDEF.
+TEST(Ztdef, ValueFillingTheEnvironmentBufferIsNotUsed) {
+  for (size_t length : {kEnvValueSize - 1, kEnvValueSize + 40}) {
+    const std::string value = "C:\\" + std::string(length - 9, 'D') + "\\MY.DEF";
+    Settings s = run_with({}, {}, {"ZTDEF=" + value});
+    EXPECT_EQ(s.definition_dir, "A:\\") << length;
+    EXPECT_EQ(s.shared_definition_name, "ZT.def") << length;
+  }
 }
 
 TEST(Ztdef, PathOverEightyCharactersIsNotOpened) {
