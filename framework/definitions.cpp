@@ -206,6 +206,8 @@ int16_t find_key(uint16_t block, const char* key, char* value) {
   }
 }
 
+// Returns which file had the key, in the order of the search, rather than found or not: 0 for
+// none, 1 for the file searched first, 2 for the second; get_switch weighs the two.
 int16_t get_key_text(const char* key, char* output) {
   output[0] = '\0';
   const DefinitionFile* order[2] = {&shared_definitions, &program_definitions};
@@ -243,7 +245,9 @@ int16_t get_switch(const char* on_key, const char* off_key) {
 int16_t get_key_number(const char* key) {
   char text[kValueMax + 1];
   if (get_key_text(key, text) == 0) return -1;
-  // 16-bit arithmetic: a value above 32767 wraps negative.
+  // 16-bit arithmetic: a value above 32767 wraps negative. The digits may be followed by one
+  // letter A-F, which adds 10-15 to them, or by '+', which adds 10, and which ends the number:
+  // "A" is 10, "1A" 11, "2+" 12: the definition files' way to write a reversed colour.
   uint16_t value = 0;
   for (const char* p = text;; ++p) {
     const char c = *p;

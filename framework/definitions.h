@@ -17,6 +17,7 @@ void locate_definition_dir();
 void read_definitions();
 void release_definitions();
 int16_t find_key(uint16_t block, const char* key, char* value);  // value: 256 bytes
-int16_t get_key_text(const char* key, char* output);             // output: 81 bytes
+// output: 81 bytes. 0 no file has the key, 1 the file searched first has it, 2 only the second.
+int16_t get_key_text(const char* key, char* output);
 int16_t get_switch(const char* on_key, const char* off_key);
 int16_t get_key_number(const char* key);

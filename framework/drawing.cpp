@@ -30,6 +30,8 @@ constexpr int16_t kBlack = 8;
 }  // namespace
 
 void draw_text(int16_t column, int16_t row, int16_t colour, int16_t extra, const char* text) {
+  // Colours above 10 are reversed colours 1 and up; 10 itself is not reversed here, whereas a
+  // frame's LINE_COLOR 10 is (draw_text_frame): the two rules differ, and both stay.
   if (colour > 10) {
     colour = static_cast<int16_t>(colour - 10);
     extra = 4;
@@ -126,6 +128,8 @@ void draw_pixel_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t styl
 }
 
 void draw_text_frame(int16_t c1, int16_t r1, int16_t c2, int16_t r2, int16_t style) {
+  // LINE_COLOR 10 and above are the reversed colours 0 and up (10 included, unlike a text's
+  // colour in draw_text).
   const int16_t lc = framework_settings.LINE_COLOR < 10
                          ? framework_settings.LINE_COLOR
                          : static_cast<int16_t>(framework_settings.LINE_COLOR - 10);

@@ -23,8 +23,10 @@ char* program_path();                   // kProgramPathSize-byte buffer
 char* get_env_value(const char* name);  // kEnvValueSize-byte buffer, or nullptr
 void hook_break_keys();
 void unhook_break_keys();
-uint16_t alloc_block(uint16_t size);   // segment, or 0
-int16_t free_block(uint16_t segment);  // 1 freed, 0 refused
+uint16_t alloc_block(uint16_t size);  // segment, or 0
+// 1 freed, 0 refused: a truth value, unlike its neighbours' 0 for "none" and MS-DOS's carry
+// flag (set on failure), as the program's callers test it.
+int16_t free_block(uint16_t segment);
 uint16_t load_file(const char* path, uint16_t maximum, uint16_t segment);
 uint8_t block_byte(uint16_t segment, uint16_t offset);  // one byte of a memory block
 void flush_keyboard();
