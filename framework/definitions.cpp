@@ -12,13 +12,12 @@ DefinitionFile program_definitions = {0, 0};
 namespace {
 
 constexpr uint16_t kBlockSize = 30720;  // bytes of a definition file that are read
-constexpr size_t kNameSize =
-    sizeof(framework_settings.shared_definition_name);  // 12 characters and the zero
-constexpr size_t kDirSize =
-    sizeof(framework_settings.definition_dir);  // 80 characters and the zero
-constexpr size_t kPathMax = 80;                 // a directory and a name together
-constexpr size_t kRawValueMax = 255;            // find_key's value buffer holds 256 bytes
-constexpr size_t kValueMax = 80;                // get_key_text's output holds 81 bytes
+// A definition file's name (12 characters) and directory (80 characters), with their zeros.
+constexpr size_t kNameSize = sizeof(framework_settings.shared_definition_name);
+constexpr size_t kDirSize = sizeof(framework_settings.definition_dir);
+constexpr size_t kPathMax = 80;  // a directory and a name together
+constexpr size_t kRawValueMax = kKeyValueSize - 1;
+constexpr size_t kValueMax = kKeyTextSize - 1;
 
 // Copies `source` into a buffer of `size` bytes when it fits; false (buffer untouched) if not.
 bool copy_if_fits(char* destination, size_t size, const char* source) {
