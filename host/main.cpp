@@ -9,7 +9,6 @@
 #include <string>
 #include <system_error>
 
-#include "crt/startup.h"
 #include "host/console_echo.h"
 #include "host/headless.h"
 #include "host/help_text.h"
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
     machine.set_trace(&trace);
   }
 
-  auto entry = [] { crt::start(host::program_main()); };
+  auto entry = [] { host::start_program(); };
   int status = 0;
   bool stopped_by_host = false;
   switch (frontend) {
@@ -121,6 +120,11 @@ int main(int argc, char** argv) {
       break;
     case host::Frontend::automatic:
       break;  // resolved to one of the others above
+  }
+  if (machine.run_end() == machine::RunEnd::no_keyboard) {
+    // No front end could type: the machine ended the run instead of waiting for ever.
+    std::fputs("drel: the program waits for a key and no keyboard is attached\n", stderr);
+    status = 3;
   }
   if (trace.is_open()) trace.flush();
   // The program's messages were on the emulated screen, which is gone now: keep them readable.

@@ -7,7 +7,7 @@
 // 4 too many open files, 5 access denied, 6 invalid handle, 7 memory blocks destroyed,
 // 8 insufficient memory, 9 invalid block, 12 invalid access code, 25 seek error).
 // 0Bh (input status) and 06h never wait. When they find nothing, they let the front end wait a
-// little for input (Machine::idle), as a poll of the keyboard BIOS does, so that a program that
+// little for input (Core::idle), as a poll of the keyboard BIOS does, so that a program that
 // polls through MS-DOS costs the host no CPU and gets the keys typed meanwhile.
 //
 // int 21h 06h with DL = FFh polls without waiting: a character in AL with ZF clear, or ZF set
@@ -25,12 +25,12 @@
 #include "machine/config.h"
 #include "machine/console.h"
 #include "machine/console_input.h"
+#include "machine/core.h"
 #include "machine/dos_files.h"
 #include "machine/dos_layout.h"
 #include "machine/dos_memory.h"
 #include "machine/drives.h"
 #include "machine/key_definitions.h"
-#include "machine/machine.h"
 #include "machine/process.h"
 
 namespace machine {
@@ -57,7 +57,7 @@ void succeed(Regs& r) {
 }  // namespace
 
 struct Dos::State {
-  explicit State(Machine& m) : console(m), arena(m), input(m, keys) {}
+  explicit State(Core& m) : console(m), arena(m), input(m, keys) {}
   Console console;
   Drives drives;
   FileTable files;
@@ -73,7 +73,7 @@ struct Dos::State {
   int allocations = 0;
 };
 
-Dos::Dos(Machine& machine) : machine_(machine), state_(new State(machine)) {}
+Dos::Dos(Core& machine) : machine_(machine), state_(new State(machine)) {}
 Dos::~Dos() {
   delete state_;
 }
@@ -134,10 +134,10 @@ void Dos::end_program() {
 namespace {
 
 // An ASCIIZ path at seg:off; false when no zero byte ends it within MS-DOS's limit.
-bool read_path(Machine& m, uint16_t seg, uint16_t off, std::string& out) {
+bool read_path(Core& m, uint16_t seg, uint16_t off, std::string& out) {
   out.clear();
   for (size_t i = 0; i <= Drives::kMaxPath; ++i) {
-    uint8_t b = m.read8(Machine::linear(seg, static_cast<uint16_t>(off + i)));
+    uint8_t b = m.read8(Core::linear(seg, static_cast<uint16_t>(off + i)));
     if (b == 0) return true;
     out += static_cast<char>(b);
   }
@@ -195,7 +195,7 @@ void Dos::dispatch21(Regs& r) {
     case 0x09: {  // "$"-ended string
       std::string text;
       for (uint32_t i = 0; i < 0x10000; ++i) {
-        uint8_t b = machine_.read8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
+        uint8_t b = machine_.read8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
         if (b == '$') break;
         text += static_cast<char>(b);
       }
@@ -304,7 +304,7 @@ void Dos::dispatch21(Regs& r) {
       if (dir.size() > 63) dir.resize(63);
       for (size_t i = 0; i <= dir.size(); ++i) {
         uint8_t b = i < dir.size() ? static_cast<uint8_t>(dir[i]) : 0;
-        machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.si + i)), b);
+        machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.si + i)), b);
       }
       succeed(r);
       r.ax = 0x0100;
@@ -357,14 +357,14 @@ void Dos::direct_console(Regs& r) {
 
 void Dos::buffered_input(Regs& r) {
   State& s = *state_;
-  uint8_t max = machine_.read8(Machine::linear(r.ds, r.dx));
+  uint8_t max = machine_.read8(Core::linear(r.ds, r.dx));
   if (max == 0) return;
   std::string line = s.input.read_line(static_cast<size_t>(max - 1));
-  machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + 1)),
+  machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + 1)),
                   static_cast<uint8_t>(line.size()));
   line += '\r';
   for (size_t i = 0; i < line.size(); ++i) {
-    machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + 2 + i)),
+    machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + 2 + i)),
                     static_cast<uint8_t>(line[i]));
   }
 }
@@ -483,7 +483,7 @@ void Dos::handle_function(Regs& r) {
         if (error) return fail(r, error);
       }
       for (size_t i = 0; i < done; ++i) {
-        machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)), data[i]);
+        machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)), data[i]);
       }
       succeed(r);
       r.ax = static_cast<uint16_t>(done);
@@ -492,7 +492,7 @@ void Dos::handle_function(Regs& r) {
     case 0x40: {  // write CX bytes from DS:DX
       std::vector<uint8_t> data(r.cx);
       for (size_t i = 0; i < data.size(); ++i) {
-        data[i] = machine_.read8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
+        data[i] = machine_.read8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
       }
       size_t done = data.size();
       if (kind == FileTable::Kind::console) {

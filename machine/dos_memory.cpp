@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "machine/machine.h"
+#include "machine/core.h"
 
 namespace machine {
 

@@ -10,11 +10,11 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class Arena {
  public:
-  explicit Arena(Machine& machine) : machine_(machine) {}
+  explicit Arena(Core& machine) : machine_(machine) {}
 
   // One free block from the MCB at `first_mcb` up to the paragraph before `end_segment`.
   void reset(uint16_t first_mcb, uint16_t end_segment);
@@ -48,7 +48,7 @@ class Arena {
   void merge_free_after(uint16_t mcb);
   void split(uint16_t mcb, uint16_t paragraphs);
 
-  Machine& machine_;
+  Core& machine_;
   uint16_t first_ = 0;
   uint16_t end_ = 0;
 };

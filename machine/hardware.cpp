@@ -2,7 +2,7 @@
 // the monitor's snapshot.
 #include "machine/hardware.h"
 
-#include "machine/machine.h"
+#include "machine/core.h"
 #include "machine/work_area.h"
 
 namespace machine {
@@ -14,7 +14,7 @@ constexpr uint32_t kKcgWindowEnd = 0xA5000;
 
 }  // namespace
 
-Hardware::Hardware(Machine& machine) : machine_(machine) {}
+Hardware::Hardware(Core& machine) : machine_(machine) {}
 Hardware::~Hardware() = default;
 
 void Hardware::power_on() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/config.h"
+#include "machine/core.h"
 #include "machine/cpu.h"
 #include "machine/hardware.h"
 #include "machine/machine.h"
@@ -44,6 +45,8 @@ struct TestMachine {
     m.set_host(&host);
   }
   int run(const std::function<void()>& body) { return m.run(body); }
+  // The machine's inside, for what a test checks or sets beneath the two faces.
+  machine::Core& core() { return machine::core_of(m); }
   std::unique_ptr<machine::DisplaySnapshot> snap() const {
     auto s = std::make_unique<machine::DisplaySnapshot>();
     m.snapshot(*s);

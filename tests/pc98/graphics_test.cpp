@@ -175,15 +175,12 @@ TEST(GraphicsGrcg, SetModeAndTileKeepWorkAreaCopiesQuickSwitchingDoesNot) {
   EXPECT_FALSE(flag_after_mode) << "the caller's disabled interrupts stay disabled";
   EXPECT_TRUE(flag_after_tile);
   std::vector<uint8_t> work;
-  run_raw(
-      [] {
-        box_fill(0, 0, 7, 0, 0x0A);
-        line_hv(0, 2, 7, 2, 0x05);
-        graphics_clear();
-      },
-      pc98_test::inspected([&](machine::Machine& m) {
-        for (int i = 0; i < 5; ++i) work.push_back(m.read8(0x495 + i));
-      }));
+  run_raw([&] {
+    box_fill(0, 0, 7, 0, 0x0A);
+    line_hv(0, 2, 7, 2, 0x05);
+    graphics_clear();
+    for (uint16_t i = 0; i < 5; ++i) work.push_back(machine::peekb(0, 0x495 + i));
+  });
   EXPECT_EQ(work, (std::vector<uint8_t>{0x00, 0x00, 0xFF, 0x00, 0xFF}));
 }
 
