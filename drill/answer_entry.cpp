@@ -78,55 +78,55 @@ int16_t answer_entry(int16_t q) {
 
   int16_t& chosen = paper.chosen_answer[q];
   switch (key) {
-    case 0x001B:  // ESC
-    case 0x1051:  // Q
-    case 0x1071:  // q
-    case 0x6B00:  // f10
+    case kKeyEsc:
+    case kKeyShiftQ:
+    case kKeyQ:
+    case kKeyF10:
       return kQuit;
-    case 0x0131:  // 1 to 4 of the main keyboard
-    case 0x0232:
-    case 0x0333:
-    case 0x0434:
-      chosen = static_cast<int16_t>(key & 0x0F);
+    case kKey1:  // of the main keyboard
+    case kKey2:
+    case kKey3:
+    case kKey4:
+      chosen = static_cast<int16_t>(character_of(key) - '0');
       return q;
-    case 0x0A30:  // 0 of the main keyboard
+    case kKey0:
       chosen = 0;
       return q;
-    case 0x3B00:  // cursor left
+    case kKeyLeft:
       if (chosen > 0) --chosen;
       return q;
-    case 0x3C00:  // cursor right
+    case kKeyRight:
       if (chosen < 4) ++chosen;
       return q;
-    case 0x3A00:  // cursor up, B, b
-    case 0x2D42:
-    case 0x2D62:
+    case kKeyUp:
+    case kKeyShiftB:
+    case kKeyB:
       return q == 0 ? static_cast<int16_t>(kQuestions - 1) : static_cast<int16_t>(q - 1);
-    case 0x3D00:  // cursor down, N, n
-    case 0x2E4E:
-    case 0x2E6E:
+    case kKeyDown:
+    case kKeyShiftN:
+    case kKeyN:
       return q == kQuestions - 1 ? static_cast<int16_t>(0) : static_cast<int16_t>(q + 1);
-    case 0x6200:  // f1, A, a, space
-    case 0x1D41:
-    case 0x1D61:
-    case 0x3420:
+    case kKeyF1:
+    case kKeyShiftA:
+    case kKeyA:
+    case kKeySpace:
       mark_paper();
       return q;
-    case 0x6300:  // f2, HELP
-    case 0x3F00:
+    case kKeyF2:
+    case kKeyHelp:
       reveal_answer = 1;
       return q;
-    case 0x6A00:  // f9, TAB
-    case 0x0F09:
+    case kKeyF9:
+    case kKeyTab:
       return kNewPaper;
-    case 0x6700:  // f6
+    case kKeyF6:
       practice_set = kExaminationMode;
       return kNewPaper;
-    case 0x6800:  // f7
+    case kKeyF7:
       practice_set = practice_set >= kLastPracticeSet ? static_cast<PracticeSet>(1)
                                                       : static_cast<PracticeSet>(practice_set + 1);
       return kNewPaper;
-    case 0x6900:  // f8
+    case kKeyF8:
       practice_set = practice_set <= 1 ? static_cast<PracticeSet>(1)
                                        : static_cast<PracticeSet>(practice_set - 1);
       return kNewPaper;

@@ -134,7 +134,7 @@ struct SheetPicture {
 };
 
 TEST(AnswerSheet, GraphicsPlaneHoldsTheTitleBarFramesAndButtonsOnly) {
-  auto r = sheet(BankBuilder().every_question().bytes(), {}, {key::k1, key::kF1});
+  auto r = sheet(BankBuilder().every_question().bytes(), {}, {kKey1, kKeyF1});
   const auto& s = *r.screen;
   SheetPicture expected;
   // The title bar's three cell boxes, widened by 7 pixels across: cells 1-2, 3-78, 79-80.
@@ -212,7 +212,7 @@ TEST(AnswerSheet, QuestionAreaShowsAtMost17LinesOfTheVariant) {
   }
   EXPECT_EQ(find_row(s, "行18"), 0);
   // Question 13: the engineering label in cyan, its number, one line, the rest blank.
-  auto e = sheet(b.bytes(), {}, std::vector<uint16_t>(12, 0x3D00));
+  auto e = sheet(b.bytes(), {}, std::vector<uint16_t>(12, kKeyDown));
   const auto& t = *e.screen;
   EXPECT_EQ(cells_text(t, 33, 4, 10), "《 工学 》");
   EXPECT_TRUE(attr_run(t, 33, 4, 10, kAttrCyan));
@@ -220,12 +220,12 @@ TEST(AnswerSheet, QuestionAreaShowsAtMost17LinesOfTheVariant) {
   EXPECT_EQ(cells_text(t, 2, 6, 10), "工学の問題");
   EXPECT_EQ(cells_text(t, 2, 7, 40), std::string(40, ' '));
   // A variant never closed by a separator shows no text.
-  auto n = sheet(b.bytes(), {"/Q2"}, {0x3D00});
+  auto n = sheet(b.bytes(), {"/Q2"}, {kKeyDown});
   EXPECT_EQ(cells_text(*n.screen, 2, 6, 40), std::string(40, ' '));
 }
 
 TEST(AnswerSheet, NewPaperAfterMarkingIsEmptyAgain) {
-  auto r = sheet(BankBuilder().every_question().bytes(), {}, {0x0131, 0x6200, 0x0F09});
+  auto r = sheet(BankBuilder().every_question().bytes(), {}, {kKey1, kKeyF1, kKeyTab});
   const auto& s = *r.screen;
   EXPECT_EQ(cells_text(s, 60, 19, 17), "法規正解数:  0 問");
   EXPECT_EQ(cells_text(s, 46, 21, 34), std::string(34, ' '));

@@ -14,6 +14,7 @@
 #include "drill/driver.h"
 #include "drill/question_bank.h"
 #include "drill/text_file_slots.h"
+#include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "tests/drill/fixture_bank.h"
 
@@ -110,13 +111,14 @@ BENCHMARK(BM_PlainReadOfTheSameBank)->Unit(benchmark::kMillisecond);
 
 // A session of answers, moves, reveals, markings and new papers, ended by ESC.
 std::vector<uint16_t> session_keys(int count) {
-  const uint16_t cycle[] = {0x0131, 0x3D00, 0x0232, 0x3D00, 0x3C00, 0x3C00, 0x3B00, 0x3A00,
-                            0x3F00, 0x0333, 0x2E6E, 0x0434, 0x6200, 0x2D62, 0x0A30, 0x3D00};
+  const uint16_t cycle[] = {kKey1,    kKeyDown, kKey2,    kKeyDown, kKeyRight, kKeyRight,
+                            kKeyLeft, kKeyUp,   kKeyHelp, kKey3,    kKeyN,     kKey4,
+                            kKeyF1,   kKeyB,    kKey0,    kKeyDown};
   std::vector<uint16_t> keys;
   for (int i = 0; i < count - 1; ++i) {
-    keys.push_back(i % 400 == 399 ? 0x0F09 : cycle[i % 16]);
+    keys.push_back(i % 400 == 399 ? kKeyTab : cycle[i % 16]);
   }
-  keys.push_back(0x001B);
+  keys.push_back(kKeyEsc);
   return keys;
 }
 
