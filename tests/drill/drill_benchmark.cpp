@@ -17,6 +17,7 @@
 #include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "tests/drill/fixture_bank.h"
+#include "tests/support/scripted_keys.h"
 
 namespace {
 
@@ -24,23 +25,6 @@ using drill_test::BankBuilder;
 using drill_test::TempDir;
 
 benchmark::State* g_state = nullptr;
-
-// Types the keys of the list one at a time whenever the program finds the buffer empty.
-class Keys : public machine::HostHooks {
- public:
-  explicit Keys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
-  void idle(machine::Machine& m) override {
-    if (next_ < keys_.size()) {
-      m.push_key(keys_[next_++]);
-    } else {
-      m.stop(3);
-    }
-  }
-
- private:
-  std::vector<uint16_t> keys_;
-  size_t next_ = 0;
-};
 
 const TempDir& largest_bank() {
   static TempDir* dir = [] {
@@ -88,7 +72,7 @@ void run_on_machine(benchmark::State& state, crt::ProgramMain main_function,
   machine::MachineConfig config;
   config.program_dir = largest_bank().path().string();
   machine::Machine m(config);
-  Keys host(std::move(keys));
+  test_support::ScriptedKeys host(std::move(keys));
   m.set_host(&host);
   g_state = &state;
   static crt::ProgramMain current = nullptr;
@@ -133,7 +117,7 @@ void BM_OneKeyOfALongSession(benchmark::State& state) {
     config.program_dir = largest_bank().path().string();
     config.fixed_clock = machine::TimeOfDay{10, 20, 30, 0};
     machine::Machine m(config);
-    Keys host(session_keys(keys));
+    test_support::ScriptedKeys host(session_keys(keys));
     m.set_host(&host);
     const int status = m.run([] { crt::start(session_main); });
     if (status != 0) state.SkipWithError("the session did not end with ESC");
