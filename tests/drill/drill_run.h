@@ -15,7 +15,7 @@ namespace drill_test {
 
 struct DrillOptions {
   std::vector<std::string> args;
-  std::vector<uint16_t> keys;
+  std::vector<KeyCode> keys;
   std::optional<machine::TimeOfDay> clock = machine::TimeOfDay{10, 20, 30, 0};
   std::string current_dir;  // MS-DOS's current directory; the host's when empty
   bool trace = false;
