@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 
 namespace host {
 
@@ -30,7 +30,7 @@ std::string without_escape_sequences(const std::string& text) {
 }  // namespace
 
 void echo_console(const std::string& shift_jis) {
-  std::string text = render::sjis_to_utf8(without_escape_sequences(shift_jis));
+  std::string text = charset::sjis_to_utf8(without_escape_sequences(shift_jis));
   if (text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), stderr);
   if (text.back() != '\n') std::fputc('\n', stderr);

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "host/key_script.h"
+#include "host/options.h"
+#include "host/run_result.h"
 #include "machine/machine.h"
 
 namespace host {
@@ -33,6 +36,11 @@ class HeadlessFrontend : public machine::HostHooks {
   std::string error_;
   bool stopped_ = false;
 };
+
+// Runs the program on the machine with the headless front end: the key script typed, the dumps
+// written to options.dump ("-" for standard output) and, with options.png, as PNG files.
+RunResult run_headless(machine::Machine& machine, const std::function<void()>& entry,
+                       const HostOptions& options, KeyScript script);
 
 // "%d" in the pattern replaced by the number.
 std::string numbered_path(const std::string& pattern, int number);

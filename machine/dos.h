@@ -11,11 +11,11 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class Dos {
  public:
-  explicit Dos(Machine& machine);
+  explicit Dos(Core& machine);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
@@ -47,7 +47,7 @@ class Dos {
   void memory_function(Regs& regs);
 
   struct State;
-  Machine& machine_;
+  Core& machine_;
   std::unique_ptr<State> state_;
 };
 

@@ -95,4 +95,34 @@ TEST(DrelBinary, DumpFileAndItsFormat) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 79);
 }
 
+// A dump or PNG that cannot be written: before the run the status is 2, after a run that
+// ended well it is 1, and a status of the program's own stays; the reason follows on stderr.
+TEST(DrelBinary, UnwritableDumpsAreReportedWithTheirStatus) {
+  const std::string missing = testing::TempDir() + "drel_no_such_folder/";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err_start;  // the last line of standard error begins with it
+  } cases[] = {
+      {{"--keys=dump", "--dump=" + missing + "d.txt"},
+       2,
+       "drel: cannot write the dump file '" + missing + "d.txt'"},
+      {{"--keys=dump,esc", "--dump=/dev/full"}, 1, "drel: could not write the screen dump"},
+      {{"--keys=dump,esc", "--png=" + missing + "s%d.png"},
+       1,
+       "drel: could not write " + missing + "s1.png: "},
+      {{"--keys=dump", "--png=" + missing + "s%d.png"},
+       3,
+       "drel: could not write " + missing + "s1.png: "},
+  };
+  for (const Case& c : cases) {
+    test_support::DrelRun run = run_drel(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[1];
+    ASSERT_FALSE(run.err.empty()) << c.args[1];
+    const size_t last_line = run.err.rfind('\n', run.err.size() - 2);
+    const std::string last = run.err.substr(last_line == std::string::npos ? 0 : last_line + 1);
+    EXPECT_EQ(last.rfind(c.err_start, 0), 0u) << c.args[1] << ": " << run.err;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "machine/core.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "tests/machine/dos_calls.h"
@@ -118,7 +119,9 @@ TEST(Process, VectorsAndBreakCheck) {
     EXPECT_EQ(int21(0x3300).dl(), 0);
   });
   // MS-DOS puts 23h back when the program ends.
-  EXPECT_NE(m.ram()[0x23 * 4 + 2] | (m.ram()[0x23 * 4 + 3] << 8), 0x5678);
+  EXPECT_NE(
+      machine::core_of(m).ram()[0x23 * 4 + 2] | (machine::core_of(m).ram()[0x23 * 4 + 3] << 8),
+      0x5678);
 }
 
 TEST(Process, VersionAndClock) {
