@@ -8,27 +8,30 @@ const char kHelpText[] =
     R"(Usage: drel [HOST OPTIONS] [PROGRAM ARGUMENTS]
 
 Drel, an examination drill for the PC-9801, on an emulated PC-9801 with MS-DOS.
-Host options begin with "--"; every other argument, and everything after a lone "--",
-is the program's own command line.
+Host options begin with "--" (a value after "=" or as the next argument); every other
+argument, and everything after a lone "--", is the program's own command line.
 
 Host options:
   --frontend=terminal|window|headless
                       how to show the machine (default: terminal when standard input
                       and output are a terminal; --keys alone means headless)
-  --keys=SCRIPT       keys to type, comma-separated: key names (esc tab space enter bs
-                      up down left right help home ins del rollup rolldown xfer nfer
-                      f1..f10 kp0..kp9 comma), single characters as typed on the
-                      PC-9801 keyboard, KeyCodes as 0xHHHH, and "dump" for a screen dump
-                      when the program next waits for a key
-  --dump=FILE         where screen dumps go ("-" = standard output, the default)
-  --png=FILE          each dump also as a 640 x 400 PNG ("%d" = the dump's number)
+  --keys=SCRIPT       headless: keys to type, comma-separated: key names (esc tab
+                      space enter bs up down left right help home ins del rollup
+                      rolldown xfer nfer f1..f10 kp0..kp9 comma), single characters
+                      as typed on the PC-9801 keyboard, KeyCodes as 0xHHHH, and
+                      "dump" for a screen dump when the program next waits for a key
+  --dump=FILE         headless: where screen dumps go ("-" = standard output)
+  --png=FILE          headless: each dump also as a 640 x 400 PNG ("%d" = the
+                      dump's number)
   --trace=FILE        one line per port access and interrupt request
   --clock=HH:MM:SS    the time of day that MS-DOS answers, fixed
   --program-dir=DIR   the host folder of drive A: (the program's own folder with
                       Drel.txt and the definition files)
   --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable)
   --scale=N           window front end: integer scale (default 2)
-  --help, --version
+  -h, --help          this help
+  -V, --version       the version
+  An option that the chosen front end does not use is an error.
 
 Program arguments (the drill's command line):
   /Fpath              the question bank (default: Drel.txt in the program's folder)

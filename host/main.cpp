@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
   if (!frontend) return fail(error);
+  error = host::unused_option(options, *frontend);
+  if (!error.empty()) return fail(error);
   std::optional<machine::MachineConfig> config = machine_config(options, &error);
   if (!config) return fail(error);
 

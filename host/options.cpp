@@ -1,7 +1,10 @@
 #include "host/options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace host {
 
@@ -16,15 +19,85 @@ bool parse_clock(const std::string& text, machine::TimeOfDay& t) {
   return true;
 }
 
-// "--name=value" -> value when the argument is that option.
-bool take_value(const std::string& arg, const char* name, std::string& value) {
-  size_t n = std::strlen(name);
-  if (arg.compare(0, n, name) != 0 || arg.size() <= n || arg[n] != '=') return false;
-  value = arg.substr(n + 1);
-  return true;
+// Every host option, with the ones that take a value marked by "=".
+constexpr const char* kOptionNames[] = {
+    "--frontend=",    "--keys=", "--dump=",  "--png=", "--trace=",  "--clock=",
+    "--program-dir=", "--env=",  "--scale=", "--help", "--version",
+};
+
+// Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
+size_t edit_distance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
 }
 
 }  // namespace
+
+std::string nearest_option(const std::string& arg) {
+  const std::string name = arg.substr(0, arg.find('='));
+  std::string best;
+  size_t best_distance = 0;
+  for (const char* option : kOptionNames) {
+    std::string candidate = option;
+    if (candidate.back() == '=') candidate.pop_back();
+    // A name begun and not finished ("--prog") is as near as one letter off.
+    const bool prefix = name.size() > 3 && candidate.compare(0, name.size(), name) == 0;
+    const size_t d = prefix ? 1 : edit_distance(name, candidate);
+    if (best.empty() || d < best_distance) {
+      best = candidate;
+      best_distance = d;
+    }
+  }
+  // Suggest only what is plainly meant: a letter or two off, more only in a long name.
+  if (best_distance > 1 + (best.size() - 2) / 4) return {};
+  return best;
+}
+
+std::string frontend_name(Frontend frontend) {
+  switch (frontend) {
+    case Frontend::terminal:
+      return "terminal";
+    case Frontend::window:
+      return "window";
+    case Frontend::headless:
+      return "headless";
+    case Frontend::automatic:
+      break;
+  }
+  return "automatic";
+}
+
+std::string unused_option(const HostOptions& options, Frontend frontend) {
+  auto given = [&options](const char* name) {
+    return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
+  };
+  const char* unused = nullptr;
+  if (frontend != Frontend::headless) {
+    for (const char* name : {"--keys", "--dump", "--png"}) {
+      if (given(name)) {
+        unused = name;
+        break;
+      }
+    }
+  }
+  if (!unused && frontend != Frontend::window && given("--scale")) unused = "--scale";
+  if (!unused) return {};
+  const std::string user =
+      std::string(unused) == "--scale" ? "the window front end" : "the headless front end";
+  return std::string(unused) + " is for " + user + ", and the " + frontend_name(frontend) +
+         " front end does not use it";
+}
 
 ParsedOptions parse_host_options(int argc, char** argv) {
   ParsedOptions parsed;
@@ -32,6 +105,8 @@ ParsedOptions parse_host_options(int argc, char** argv) {
   bool only_program_args = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (!only_program_args && (arg == "-h" || arg == "-V"))
+      arg = arg == "-h" ? "--help" : "--version";
     if (only_program_args || arg.compare(0, 2, "--") != 0) {
       o.program_args.push_back(arg);
       continue;
@@ -40,6 +115,25 @@ ParsedOptions parse_host_options(int argc, char** argv) {
       only_program_args = true;
       continue;
     }
+    // "--name=VALUE", or "--name VALUE" with the value in the next argument.
+    bool missing_value = false;
+    auto take_value = [&](const std::string& current, const char* name, std::string& value) {
+      const size_t n = std::strlen(name);
+      if (current.compare(0, n, name) != 0) return false;
+      if (current.size() == n) {
+        if (i + 1 >= argc) {
+          missing_value = true;
+          return false;
+        }
+        value = argv[++i];
+      } else if (current[n] == '=') {
+        value = current.substr(n + 1);
+      } else {
+        return false;
+      }
+      o.given.push_back(name);
+      return true;
+    };
     std::string value;
     if (arg == "--help") {
       o.help = true;
@@ -56,7 +150,7 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         parsed.error = "--frontend takes terminal, window or headless, not '" + value + "'";
         return parsed;
       }
-    } else if (take_value(arg, "--keys", value) || arg == "--keys=") {
+    } else if (take_value(arg, "--keys", value)) {
       o.keys = value;
     } else if (take_value(arg, "--dump", value)) {
       o.dump = value;
@@ -88,8 +182,14 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.scale = n;
+    } else if (missing_value) {
+      parsed.error = arg + " needs a value: " + arg + "=VALUE or " + arg + " VALUE";
+      return parsed;
     } else {
-      parsed.error = "unknown option '" + arg + "' (see drel --help)";
+      const std::string near = nearest_option(arg);
+      parsed.error = "unknown option '" + arg + "'" +
+                     (near.empty() ? std::string() : ": did you mean " + near + "?") +
+                     " (see drel --help)";
       return parsed;
     }
   }

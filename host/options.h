@@ -20,8 +20,9 @@ struct HostOptions {
   std::optional<std::string> trace;
   std::optional<machine::TimeOfDay> clock;
   std::optional<std::string> program_dir;
-  std::vector<std::string> env;  // NAME=VALUE, in the order given
-  int scale = 2;                 // window front end: integer scale
+  std::vector<std::string> env;    // NAME=VALUE, in the order given
+  int scale = 2;                   // window front end: integer scale
+  std::vector<std::string> given;  // the options that took a value, by name ("--keys")
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;
@@ -32,6 +33,19 @@ struct ParsedOptions {
   std::string error;  // names the malformed option; empty when sound
 };
 
+// "-h" and "-V" stand for --help and --version; a value follows its option after "=" or as the
+// next argument.
 ParsedOptions parse_host_options(int argc, char** argv);
+
+// The host option nearest to a misspelt one ("--kyes=esc" -> "--keys"), or empty when none is
+// near enough to be what was meant.
+std::string nearest_option(const std::string& arg);
+
+// An error naming the first option given that `frontend` does not use (--keys, --dump and --png
+// are the headless front end's, --scale the window's), or empty.
+std::string unused_option(const HostOptions& options, Frontend frontend);
+
+// "terminal", "window" or "headless".
+std::string frontend_name(Frontend frontend);
 
 }  // namespace host

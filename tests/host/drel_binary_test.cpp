@@ -20,6 +20,27 @@ TEST(DrelBinary, MalformedOptionOrScriptStopsBeforeTheProgram) {
   }
 }
 
+// A host option that the chosen front end would ignore stops drel before anything runs.
+TEST(DrelBinary, AnOptionTheFrontEndDoesNotUseIsAnError) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--frontend=window", "--keys=1,esc"},
+       "drel: --keys is for the headless front end, and the window front end does not use it\n"},
+      {{"--frontend", "terminal", "--dump", "d.txt"},
+       "drel: --dump is for the headless front end, and the terminal front end does not use it\n"},
+      {{"--keys=esc", "--scale=3"},
+       "drel: --scale is for the window front end, and the headless front end does not use it\n"},
+  };
+  for (const Case& c : cases) {
+    test_support::DrelRun run = run_drel(c.args);
+    EXPECT_EQ(run.status, 2) << c.args[0];
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST(DrelBinary, WithoutATerminalOrKeysSaysSoInOneLine) {
   test_support::DrelRun run = run_drel({});
   EXPECT_EQ(run.status, 2);
@@ -74,6 +95,9 @@ TEST(DrelBinary, HelpAndVersion) {
   test_support::DrelRun version = run_drel({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("drel ", 0), 0u);
+  // The short forms say the same, wherever they stand among the program's arguments.
+  EXPECT_EQ(run_drel({"-h"}).out, help.out);
+  EXPECT_EQ(run_drel({"/Q1", "-V"}).out, version.out);
 }
 
 TEST(DrelBinary, DumpFileAndItsFormat) {

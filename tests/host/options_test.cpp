@@ -50,4 +50,92 @@ TEST(HostOptions, MalformedOptionsAreNamed) {
   EXPECT_NE(parse({"--bogus"}).error.find("--bogus"), std::string::npos);
 }
 
+TEST(HostOptions, AValueMayFollowAsTheNextArgument) {
+  host::ParsedOptions p = parse({"--keys", "1,esc", "--frontend", "headless", "--dump", "d.txt",
+                                 "--clock", "09:05:07", "--env", "A=1", "/Q2"});
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_EQ(p.options.keys, "1,esc");
+  EXPECT_EQ(p.options.frontend, host::Frontend::headless);
+  EXPECT_EQ(p.options.dump, "d.txt");
+  ASSERT_TRUE(p.options.clock.has_value());
+  EXPECT_EQ(p.options.clock->minute, 5);
+  EXPECT_EQ(p.options.env, (std::vector<std::string>{"A=1"}));
+  EXPECT_EQ(p.options.program_args, (std::vector<std::string>{"/Q2"}));
+  // The next argument is the value whatever it looks like; an empty one is a value too.
+  EXPECT_EQ(parse({"--keys", "--dump=x"}).options.keys, "--dump=x");
+  EXPECT_EQ(parse({"--keys", ""}).options.keys, "");
+  // Nothing after the option: named, with both forms.
+  const std::string missing = parse({"/Q1", "--png"}).error;
+  EXPECT_NE(missing.find("--png needs a value"), std::string::npos) << missing;
+}
+
+TEST(HostOptions, ShortHelpAndVersion) {
+  EXPECT_TRUE(parse({"-h"}).options.help);
+  EXPECT_TRUE(parse({"/Q1", "-V"}).options.version);
+  // After a lone "--" they are the program's.
+  host::ParsedOptions p = parse({"--", "-h", "-V"});
+  EXPECT_FALSE(p.options.help);
+  EXPECT_FALSE(p.options.version);
+  EXPECT_EQ(p.options.program_args, (std::vector<std::string>{"-h", "-V"}));
+}
+
+TEST(HostOptions, AnUnknownOptionSuggestsTheNearestOne) {
+  struct Case {
+    const char* arg;
+    const char* suggestion;  // empty: none is near enough
+  } cases[] = {
+      {"--key=esc", "--keys"},
+      {"--kyes=esc", "--keys"},
+      {"--frontent=window", "--frontend"},
+      {"--programdir=/x", "--program-dir"},
+      {"--prog=/x", "--program-dir"},
+      {"--hlep", "--help"},
+      {"--versoin", "--version"},
+      {"--scal=2", "--scale"},
+      {"--bogus", ""},
+      {"--x", ""},
+      {"--colour=8", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::nearest_option(c.arg), c.suggestion) << c.arg;
+    const std::string error = parse({c.arg}).error;
+    EXPECT_NE(error.find(std::string("unknown option '") + c.arg + "'"), std::string::npos)
+        << error;
+    EXPECT_EQ(error.find("did you mean") != std::string::npos, *c.suggestion != '\0') << error;
+  }
+}
+
+TEST(HostOptions, AnOptionTheFrontEndDoesNotUseIsNamed) {
+  using host::Frontend;
+  struct Case {
+    std::vector<std::string> args;
+    Frontend frontend;
+    const char* unused;  // empty: every option given is used
+  } cases[] = {
+      {{"--keys=esc"}, Frontend::headless, ""},
+      {{"--keys=esc", "--dump=d", "--png=p"}, Frontend::headless, ""},
+      {{"--keys=esc"}, Frontend::terminal, "--keys"},
+      {{"--keys", "esc"}, Frontend::window, "--keys"},
+      {{"--dump=d"}, Frontend::terminal, "--dump"},
+      {{"--png=p"}, Frontend::window, "--png"},
+      {{"--scale=3"}, Frontend::window, ""},
+      {{"--scale=3"}, Frontend::terminal, "--scale"},
+      {{"--keys=esc", "--scale=3"}, Frontend::headless, "--scale"},
+      {{"--trace=t", "--clock=10:00:00", "--env=A=1", "--program-dir=."}, Frontend::terminal, ""},
+  };
+  for (const Case& c : cases) {
+    host::ParsedOptions p = parse(c.args);
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    const std::string error = host::unused_option(p.options, c.frontend);
+    if (*c.unused == '\0') {
+      EXPECT_EQ(error, "") << c.args[0];
+      continue;
+    }
+    EXPECT_EQ(error.rfind(c.unused, 0), 0u) << error;
+    EXPECT_NE(error.find("the " + host::frontend_name(c.frontend) + " front end"),
+              std::string::npos)
+        << error;
+  }
+}
+
 }  // namespace
