@@ -1,6 +1,10 @@
 #include "render/terminal_cells.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#include "machine/font_rom.h"
 
 #include "machine/charset/charset.h"
 #include "render/text_cells.h"
@@ -234,6 +238,86 @@ char32_t block_character(const CellPixels& p) {
   return kBlocks[quarters];
 }
 
+// Full-width letters and digits drawn large on the graphics plane: the bold face of a glyph of the
+// character generator (each dot also sets the dot to its left, as the lettering thickens it),
+// found pixel for pixel in one colour of a row of cells.
+struct Lettering {
+  int x;  // the glyph's left edge
+  char32_t ch;
+};
+
+struct BoldGlyph {
+  char32_t ch;
+  uint16_t lines[16];
+  int left;  // the leftmost column with a dot
+};
+
+const std::vector<BoldGlyph>& bold_glyphs() {
+  static const std::vector<BoldGlyph> glyphs = [] {
+    std::vector<BoldGlyph> out;
+    auto add = [&out](uint8_t j2, char32_t ch) {
+      const uint8_t* pattern = machine::font_kanji(0x03, j2);  // JIS row 3
+      BoldGlyph g{ch, {}, 16};
+      for (int i = 0; i < 16; ++i) {
+        const auto line = static_cast<uint16_t>(pattern[2 * i] << 8 | pattern[2 * i + 1]);
+        g.lines[i] = static_cast<uint16_t>(line | line << 1 | line >> 15);
+        for (int d = 0; d < 16; ++d) {
+          if ((g.lines[i] >> (15 - d) & 1) && d < g.left) g.left = d;
+        }
+      }
+      if (g.left < 16) out.push_back(g);
+    };
+    for (int i = 0; i < 10; ++i) add(static_cast<uint8_t>(0x30 + i), U'\uFF10' + i);
+    for (int i = 0; i < 26; ++i) add(static_cast<uint8_t>(0x41 + i), U'\uFF21' + i);
+    for (int i = 0; i < 26; ++i) add(static_cast<uint8_t>(0x61 + i), U'\uFF41' + i);
+    return out;
+  }();
+  return glyphs;
+}
+
+// Words (two or more glyphs 16 pixels apart) of lettering in `colour` on pixel rows y0 to y0 + 15.
+std::vector<Lettering> find_lettering(const Frame& graphics, int y0, Rgb colour) {
+  std::vector<std::array<bool, kFrameWidth>> mask(16);
+  std::array<bool, kFrameWidth + 1> used{};
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+      mask[y][x] = graphics.pixel(x, y0 + y) == colour;
+      used[x] = used[x] || mask[y][x];
+    }
+  }
+  auto matches = [&mask](const BoldGlyph& g, int ox) {
+    for (int y = 0; y < 16; ++y) {
+      uint16_t line = 0;
+      for (int d = 0; d < 16; ++d) line = static_cast<uint16_t>(line << 1 | mask[y][ox + d]);
+      if (line != g.lines[y]) return false;
+    }
+    return true;
+  };
+  std::vector<Lettering> found, word;
+  auto end_word = [&] {
+    if (word.size() >= 2) found.insert(found.end(), word.begin(), word.end());
+    word.clear();
+  };
+  for (int x = 0; x < kFrameWidth; ++x) {
+    if (!used[x]) continue;
+    bool matched = false;
+    for (const BoldGlyph& g : bold_glyphs()) {
+      const int ox = x - g.left;
+      if (ox < 0 || ox + 16 > kFrameWidth || !matches(g, ox)) continue;
+      if (!word.empty() && word.back().x + 16 != ox) end_word();
+      word.push_back({ox, g.ch});
+      x = ox + 15;
+      matched = true;
+      break;
+    }
+    if (matched) continue;
+    end_word();
+    while (x + 1 < kFrameWidth && used[x + 1]) ++x;  // on past this shape
+  }
+  end_word();
+  return found;
+}
+
 }  // namespace
 
 GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_height) {
@@ -248,6 +332,50 @@ GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_hei
   out.ch = only_thin_lines(pixels, bands) ? line_character(pixels, bands) : block_character(pixels);
   return out;
 }
+
+namespace {
+
+// Lettering found behind the plane's cells of a row shows as its characters, each on the two
+// cells it mostly covers, in the face's colour; the other cells of the word (its shadow) blank.
+void show_lettering(const Frame& graphics, TerminalScreen& out, int row,
+                    const std::array<bool, machine::kTextColumns>& plane) {
+  std::vector<Rgb> faces;
+  for (int col = 0; col < machine::kTextColumns; ++col) {
+    const TerminalCell& cell = out.at(row, col);
+    const bool block = cell.text_len == 3 && cell.text[0] == '\xE2' && cell.text[1] == '\x96';
+    if (!plane[col] || !block) continue;
+    if (std::find(faces.begin(), faces.end(), cell.fg) == faces.end()) faces.push_back(cell.fg);
+  }
+  for (const Rgb& face : faces) {
+    const std::vector<Lettering> letters = find_lettering(graphics, row * 16, face);
+    if (letters.empty()) continue;
+    // The word's cells, shadow included (it stands a few pixels right of the face).
+    const int from = letters.front().x / kCellWidth;
+    const int to = (letters.back().x + 16 + 3) / kCellWidth;
+    const Rgb back = out.at(row, (letters.front().x + 4) / kCellWidth).bg;
+    for (int col = from; col <= to && col < machine::kTextColumns; ++col) {
+      if (!plane[col]) continue;
+      TerminalCell& cell = out.at(row, col);
+      set_text(cell, U' ');
+      cell.fg = cell.bg = back;
+    }
+    for (const Lettering& l : letters) {
+      const int col = (l.x + 4) / kCellWidth;
+      if (col + 1 >= machine::kTextColumns || !plane[col] || !plane[col + 1]) continue;
+      TerminalCell& left = out.at(row, col);
+      TerminalCell& right = out.at(row, col + 1);
+      set_text(left, l.ch);
+      left.width = 2;
+      left.fg = face;
+      right.text_len = 0;
+      right.width = 0;
+      right.fg = face;
+      right.bg = left.bg;
+    }
+  }
+}
+
+}  // namespace
 
 void terminal_cells(const machine::DisplaySnapshot& snapshot, TerminalScreen& out) {
   out = TerminalScreen{};
@@ -293,10 +421,17 @@ void terminal_cells(const machine::DisplaySnapshot& snapshot, TerminalScreen& ou
         cell.fg = left.fg;
         cell.bg = left.bg;
         cell.underline = left.underline;
+        cell.bold = left.bold;
+        cell.reverse = left.reverse;
         continue;
       }
       const bool glyph = visible && !shows_nothing(t.ch) && t.kind != CellKind::kKanjiRight;
+      if (glyph || reverse || cell.underline) out.last_text_row = row;
+      cell.reverse = reverse;
       if (glyph) {
+        const int code = t.attr >> 5;
+        cell.bold = code == 6;                         // yellow
+        cell.underline = cell.underline || code == 2;  // red
         set_text(cell, t.ch);
         // A character begun in column 80 shows its left half only: one cell.
         cell.width = t.kind == CellKind::kKanjiLeft && col + 1 < machine::kTextColumns ? 2 : 1;
@@ -313,6 +448,7 @@ void terminal_cells(const machine::DisplaySnapshot& snapshot, TerminalScreen& ou
       }
     }
     clear_word_spaces(out, row, plane);
+    if (graphics && cell_height == 16) show_lettering(*graphics, out, row, plane);
   }
 
   if (snapshot.text_display && snapshot.cursor_shown) {

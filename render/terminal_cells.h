@@ -20,6 +20,12 @@ struct TerminalCell {
   // 0 for the right cell of a two-cell character, which shows nothing of its own.
   uint8_t width = 1;
   bool underline = false;
+  // Emphasis that does not rest on colour alone: bold for the highlight colour (yellow: the
+  // current question's entry, the answer chosen there), underline for red (a correct answer the
+  // user missed, the failed verdict); reverse where the machine reverses the text, which the
+  // colours below show already and a terminal without colours shows as reverse video.
+  bool bold = false;
+  bool reverse = false;
   Rgb fg{255, 255, 255};
   Rgb bg{0, 0, 0};
 
@@ -32,6 +38,9 @@ struct TerminalScreen {
   std::array<TerminalCell, machine::kTextColumns * machine::kTextRows> cells{};
   // The cell where the machine shows its cursor, or -1 when it shows none.
   int cursor_row = -1, cursor_col = -1;
+  // The last row that shows text (a character, a reversed or underlined cell), or -1: a terminal
+  // one row short can show the screen without the rows below it.
+  int last_text_row = -1;
 
   TerminalCell& at(int row, int col) { return cells[row * machine::kTextColumns + col]; }
   const TerminalCell& at(int row, int col) const {
@@ -43,7 +52,10 @@ struct TerminalScreen {
 // The screen of the snapshot. Text cells: the character in the colour of attribute bits 5-7 on the
 // cell's background; reverse as a colour box (background the text colour, the character in the
 // colour behind it); secret cells blank, secret and reverse a solid block of the text colour;
-// underline as the terminal's underline. Rows below `rows` stay blank black.
+// underline as the terminal's underline; yellow text bold and red text underlined too. Full-width
+// letters and digits that the program drew large on the graphics plane (bold, over a shadow, as
+// the title's lettering) become those characters in the face's colour. Rows below `rows` stay
+// blank black.
 void terminal_cells(const machine::DisplaySnapshot& snapshot, TerminalScreen& out);
 
 // How the graphics plane shows in one cell when no text covers it.

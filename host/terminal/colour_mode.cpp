@@ -21,14 +21,65 @@ int distance(render::Rgb a, int r, int g, int b) {
   return dr * dr + dg * dg + db * db;
 }
 
+// The basic colours as xterm shows them by default: 0-7, and 8-15 bright.
+constexpr render::Rgb kBasic[16] = {
+    {0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},   {0, 0, 238},    {205, 0, 205},
+    {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0},   {0, 255, 0},    {255, 255, 0},
+    {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+};
+
+bool grey(render::Rgb c) {
+  return c.r == c.g && c.g == c.b;
+}
+
+// The index of the palette entry nearest to c among the first n, other than `except`; among
+// greys only, for a grey, so that a grey of the sheet never turns into a hue.
+int nearest_basic(render::Rgb c, int n, int except = -1) {
+  int best = -1, best_distance = 0;
+  for (int i = 0; i < n; ++i) {
+    if (i == except || (grey(c) && !grey(kBasic[i]) && except >= 0)) continue;
+    const int d = distance(c, kBasic[i].r, kBasic[i].g, kBasic[i].b);
+    if (best < 0 || d < best_distance) {
+      best = i;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+int palette_index(render::Rgb c) {
+  for (int i = 0; i < 16; ++i) {
+    if (kBasic[i] == c) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
-ColourMode colour_mode_for(std::string_view colorterm, std::string_view term, int terminfo_colors) {
+ColourMode colour_mode_for(std::string_view colorterm, std::string_view term, int terminfo_colors,
+                           bool no_color) {
+  if (no_color || terminfo_colors < 0) return ColourMode::none;
   if (colorterm == "truecolor" || colorterm == "24bit") return ColourMode::direct;
   if (terminfo_colors >= 256 || term.find("256color") != std::string_view::npos) {
     return ColourMode::indexed256;
   }
+  if (terminfo_colors >= 16) return ColourMode::basic16;
   return ColourMode::basic8;
+}
+
+CellColours terminal_colours(ColourMode mode, render::Rgb fg, render::Rgb bg, bool visible) {
+  if (mode != ColourMode::basic8 && mode != ColourMode::basic16) return {fg, bg};
+  if (mode == ColourMode::basic8) {
+    // The eight as the threshold rule gives them, so that a plain colour keeps its index.
+    const int b = nearest_8(bg);
+    int f = nearest_8(fg);
+    if (visible && f == b) f = nearest_basic(fg, 8, b);
+    return {kBasic[f], kBasic[b]};
+  }
+  const int b = nearest_basic(bg, 16);
+  int f = nearest_basic(fg, 16);
+  if (visible && f == b) f = nearest_basic(fg, 16, b);
+  return {kBasic[f], kBasic[b]};
 }
 
 int nearest_256(render::Rgb c) {
@@ -64,8 +115,15 @@ void append_colour(std::string& out, ColourMode mode, render::Rgb c, bool backgr
       out += std::to_string(nearest_256(c));
       return;
     case ColourMode::basic8:
-      out += background ? '4' : '3';
-      out += static_cast<char>('0' + nearest_8(c));
+    case ColourMode::basic16: {
+      int i = palette_index(c);
+      if (i < 0) i = mode == ColourMode::basic8 ? nearest_8(c) : nearest_basic(c, 16);
+      if (i >= 8) out += background ? "10" : "9";
+      else out += background ? '4' : '3';
+      out += static_cast<char>('0' + i % 8);
+      return;
+    }
+    case ColourMode::none:
       return;
   }
 }

@@ -19,37 +19,29 @@ char32_t decode(const render::TerminalCell& cell) {
   return (s[0] & 0x07u) << 18 | (s[1] & 0x3Fu) << 12 | (s[2] & 0x3Fu) << 6 | (s[3] & 0x3Fu);
 }
 
-void append_number(std::string& out, int n) {
-  out += std::to_string(n);
-}
-
 }  // namespace
 
 void ScreenWriter::invalidate() {
   valid_ = false;
-  fg_known_ = bg_known_ = underline_known_ = false;
+  fg_known_ = bg_known_ = underline_known_ = bold_known_ = reverse_known_ = false;
   cursor_visible_ = -1;
 }
 
 void ScreenWriter::move_to(std::string& out, int row, int col) {
   if (cursor_row_ == row && cursor_col_ == col) return;
-  out += "\x1b[";
   if (cursor_row_ == row) {
-    append_number(out, col + 1);
-    out += 'G';
+    output_.append_column(out, row, col);
   } else {
-    append_number(out, row + 1);
-    out += ';';
-    append_number(out, col + 1);
-    out += 'H';
+    output_.append_move(out, row, col);
   }
   cursor_row_ = row;
   cursor_col_ = col;
 }
 
 void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell) {
-  // The foreground of a blank without underline shows nowhere.
+  // The foreground (and bold) of a blank without underline shows nowhere.
   const bool need_fg = !cell.blank() || cell.underline;
+  const CellColours colours = terminal_colours(mode_, cell.fg, cell.bg, need_fg);
   std::string params;
   auto add = [&params](std::string_view p) {
     if (!params.empty()) params += ';';
@@ -60,24 +52,48 @@ void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell)
     underline_known_ = true;
     underline_ = cell.underline;
   }
-  if (need_fg && (!fg_known_ || !(fg_ == cell.fg))) {
-    std::string p;
-    append_colour(p, mode_, cell.fg, false);
-    add(p);
-    fg_known_ = true;
-    fg_ = cell.fg;
+  if (!cell.blank() && (!bold_known_ || bold_ != cell.bold)) {
+    add(cell.bold ? "1" : "22");
+    bold_known_ = true;
+    bold_ = cell.bold;
   }
-  if (!bg_known_ || !(bg_ == cell.bg)) {
-    std::string p;
-    append_colour(p, mode_, cell.bg, true);
-    add(p);
-    bg_known_ = true;
-    bg_ = cell.bg;
+  if (mode_ == ColourMode::none) {
+    // Without colours a reversed cell is reverse video, and the rest is the terminal's own.
+    if (!reverse_known_ || reverse_ != cell.reverse) {
+      add(cell.reverse ? "7" : "27");
+      reverse_known_ = true;
+      reverse_ = cell.reverse;
+    }
+  } else {
+    if (need_fg && (!fg_known_ || !(fg_ == colours.fg))) {
+      std::string p;
+      append_colour(p, mode_, colours.fg, false);
+      add(p);
+      fg_known_ = true;
+      fg_ = colours.fg;
+    }
+    if (!bg_known_ || !(bg_ == colours.bg)) {
+      std::string p;
+      append_colour(p, mode_, colours.bg, true);
+      add(p);
+      bg_known_ = true;
+      bg_ = colours.bg;
+    }
   }
   if (params.empty()) return;
   out += "\x1b[";
   out += params;
   out += 'm';
+}
+
+bool ScreenWriter::style_matches(const render::TerminalCell& cell) const {
+  const bool need_fg = !cell.blank() || cell.underline;
+  if (!underline_known_ || cell.underline != underline_) return false;
+  if (!cell.blank() && (!bold_known_ || cell.bold != bold_)) return false;
+  if (mode_ == ColourMode::none) return reverse_known_ && cell.reverse == reverse_;
+  const CellColours colours = terminal_colours(mode_, cell.fg, cell.bg, need_fg);
+  if (!bg_known_ || !(colours.bg == bg_)) return false;
+  return !need_fg || (fg_known_ && colours.fg == fg_);
 }
 
 void ScreenWriter::fill_gap(std::string& out, int row, int col) {
@@ -89,10 +105,7 @@ void ScreenWriter::fill_gap(std::string& out, int row, int col) {
     const render::TerminalCell& cell = shown_.at(row, c);
     const auto ch = static_cast<unsigned char>(cell.text[0]);
     if (cell.width != 1 || cell.text_len != 1 || ch < 0x20 || ch > 0x7E) return;
-    if (!bg_known_ || !(cell.bg == bg_) || !underline_known_ || cell.underline != underline_) {
-      return;
-    }
-    if ((!cell.blank() || cell.underline) && (!fg_known_ || !(cell.fg == fg_))) return;
+    if (!style_matches(cell)) return;
   }
   for (int c = from; c < col; ++c) out += shown_.at(row, c).text[0];
   cursor_col_ = col;
@@ -102,11 +115,14 @@ bool ScreenWriter::second_cell_blank(const render::TerminalCell& cell, int row, 
   if (!valid_) return false;
   const render::TerminalCell& left = shown_.at(row, col);
   const render::TerminalCell& right = shown_.at(row, col + 1);
-  if (!(right.bg == cell.bg) || right.underline != cell.underline) return false;
+  if (!(right.bg == cell.bg) || right.underline != cell.underline ||
+      right.reverse != cell.reverse) {
+    return false;
+  }
   // A character drawn here the same way before left the second cell blank (or covered it).
   if (left.width == 2) {
     return left.bg == cell.bg && left.underline == cell.underline &&
-           may_draw_other_width(decode(left));
+           left.reverse == cell.reverse && may_draw_other_width(decode(left));
   }
   // A blank of its own (drawn again after whatever stood left of it).
   return right.width == 1 && right.blank();
@@ -154,17 +170,18 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
   cursor_col_ = col + width;
 }
 
-std::string ScreenWriter::update(const render::TerminalScreen& next) {
+std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
   std::string body;
   const bool full = !valid_;
   cursor_row_ = cursor_col_ = -1;
   if (full) {
-    body += "\x1b[0m\x1b[2J";
+    body += output_.reset + output_.clear;
     fg_known_ = bg_known_ = false;
-    underline_known_ = true;
-    underline_ = false;
+    underline_known_ = bold_known_ = reverse_known_ = true;
+    underline_ = bold_ = reverse_ = false;
   }
-  for (int row = 0; row < kRows; ++row) {
+  const int shown_rows = rows < kRows ? rows : kRows;
+  for (int row = 0; row < shown_rows; ++row) {
     redraw_col_ = -1;
     for (int col = 0; col < kColumns;) {
       const render::TerminalCell& cell = next.at(row, col);
@@ -183,17 +200,17 @@ std::string ScreenWriter::update(const render::TerminalScreen& next) {
   }
   valid_ = true;
 
-  const bool want_cursor = next.cursor_row >= 0;
+  const bool want_cursor = next.cursor_row >= 0 && next.cursor_row < shown_rows;
   if (want_cursor) {
     if (!body.empty() || shown_cursor_row_ != next.cursor_row ||
         shown_cursor_col_ != next.cursor_col || cursor_visible_ != 1) {
       cursor_row_ = -1;
       move_to(body, next.cursor_row, next.cursor_col);
     }
-    if (cursor_visible_ != 1) body += "\x1b[?25h";
+    if (cursor_visible_ != 1) body += output_.show_cursor;
     cursor_visible_ = 1;
   } else if (cursor_visible_ != 0) {
-    body += "\x1b[?25l";
+    body += output_.hide_cursor;
     cursor_visible_ = 0;
   }
   shown_cursor_row_ = next.cursor_row;
@@ -207,7 +224,13 @@ std::string ScreenWriter::update(const render::TerminalScreen& next) {
 
 std::string ScreenWriter::message(std::string_view text, int columns) {
   invalidate();
-  std::string out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
+  std::string out = "\x1b[?2026h" + output_.reset + output_.clear;
+  if (output_.ansi_cup) {
+    out += "\x1b[H";
+  } else {
+    output_.append_move(out, 0, 0);
+  }
+  out += output_.hide_cursor;
   cursor_visible_ = 0;
   if (columns < 1) columns = 1;
   out += text.substr(0, static_cast<size_t>(columns - 1));

@@ -8,19 +8,23 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/terminal/colour_mode.h"
+#include "host/terminal/terminal_output.h"
 #include "render/terminal_cells.h"
 
 namespace host {
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(ColourMode mode) : mode_(mode) {}
+  explicit ScreenWriter(ColourMode mode, TerminalOutput output = {})
+      : mode_(mode), output_(std::move(output)) {}
 
   // The bytes that turn the terminal's screen into `next`, inside one synchronized update
-  // (DEC mode 2026); empty when the terminal already shows it.
-  std::string update(const render::TerminalScreen& next);
+  // (DEC mode 2026); empty when the terminal already shows it. Only its first `rows` rows are
+  // drawn (a terminal one row short of the screen), and the cursor only on them.
+  std::string update(const render::TerminalScreen& next, int rows = machine::kTextRows);
 
   // The terminal shows something unknown (at the start, after a resize or a message): the next
   // update clears it and paints every cell.
@@ -34,15 +38,20 @@ class ScreenWriter {
   void set_style(std::string& out, const render::TerminalCell& cell);
   void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width);
   void fill_gap(std::string& out, int row, int col);
+  // The terminal's SGR state is already what the cell needs.
+  bool style_matches(const render::TerminalCell& cell) const;
   bool second_cell_blank(const render::TerminalCell& cell, int row, int col) const;
 
   ColourMode mode_;
+  TerminalOutput output_;
   render::TerminalScreen shown_;
   bool valid_ = false;
   // What the terminal's SGR state is, as far as it is known.
   bool fg_known_ = false, bg_known_ = false, underline_known_ = false;
   render::Rgb fg_, bg_;
   bool underline_ = false;
+  bool bold_known_ = false, reverse_known_ = false;
+  bool bold_ = false, reverse_ = false;
   // Where the terminal's cursor stands in this update (-1 unknown), and whether it is shown
   // (-1 unknown).
   int cursor_row_ = -1, cursor_col_ = -1;

@@ -10,6 +10,7 @@
 
 #include "host/exit_status.h"
 #include "host/terminal/terminal_session.h"
+#include "host/terminal/terminal_output.h"
 #include "host/terminal/terminfo_keys.h"
 #include "render/terminal_cells.h"
 
@@ -31,8 +32,8 @@ struct IdleScope {
 
 }  // namespace
 
-TerminalFrontend::TerminalFrontend(ColourMode mode, KeyParser parser)
-    : writer_(mode), parser_(std::move(parser)) {}
+TerminalFrontend::TerminalFrontend(ColourMode mode, TerminalOutput output, KeyParser parser)
+    : writer_(mode, std::move(output)), parser_(std::move(parser)) {}
 
 void TerminalFrontend::idle(machine::Machine& machine) {
   IdleScope idle;
@@ -89,8 +90,18 @@ void TerminalFrontend::render(machine::Machine& machine) {
     TerminalSession::size(columns_, rows_);
     writer_.invalidate();
   }
-  // An unknown size (0 x 0) is taken to be large enough.
-  const bool small = columns_ > 0 && rows_ > 0 && (columns_ < kNeedColumns || rows_ < kNeedRows);
+  if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
+  shown_version_ = machine.display_version();
+  auto snapshot = std::make_unique<machine::DisplaySnapshot>();
+  machine.snapshot(*snapshot);
+  auto screen = std::make_unique<render::TerminalScreen>();
+  render::terminal_cells(*snapshot, *screen);
+  // An unknown size (0 x 0) is taken to be large enough. One row short, the screen shows as
+  // long as its last row holds no text: only the bottom edge of the graphics plane is lost.
+  const bool known = columns_ > 0 && rows_ > 0;
+  const int rows = known && rows_ < kNeedRows ? rows_ : kNeedRows;
+  const bool small = known && (columns_ < kNeedColumns || rows < kNeedRows - 1 ||
+                               (rows < kNeedRows && screen->last_text_row >= rows));
   if (small) {
     if (!too_small_ || repaint) {
       emit(writer_.message("drel needs 80 x 25 or more; this terminal is " +
@@ -101,17 +112,8 @@ void TerminalFrontend::render(machine::Machine& machine) {
     drawn_ = true;
     return;
   }
-  if (too_small_) {
-    too_small_ = false;
-    repaint = true;
-  }
-  if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
-  shown_version_ = machine.display_version();
-  auto snapshot = std::make_unique<machine::DisplaySnapshot>();
-  machine.snapshot(*snapshot);
-  auto screen = std::make_unique<render::TerminalScreen>();
-  render::terminal_cells(*snapshot, *screen);
-  emit(writer_.update(*screen));
+  too_small_ = false;
+  emit(writer_.update(*screen, rows));
   drawn_ = true;
 }
 
@@ -155,17 +157,27 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
 RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
                        const std::vector<std::string>& args) {
   RunResult run;
+  // What the terminal is, before it is taken: one that cannot place its cursor is refused.
+  KeyParser parser;
+  TerminalOutput output;
+  int colors = 0;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    colors = load_terminfo(parser);
+    if (!read_terminal_output(colors != kUnknownTerminal, output, run.error)) {
+      run.status = kExitUsage;
+      return run;
+    }
+  }
   TerminalSession session;
-  if (!session.begin(run.error)) {
+  if (!session.begin(output.enter, output.leave, run.error)) {
     run.status = kExitUsage;
     return run;
   }
-  KeyParser parser;
-  const int colors = load_terminfo(parser);
   const char* colorterm = std::getenv("COLORTERM");
   const char* term = std::getenv("TERM");
-  TerminalFrontend frontend(colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors),
-                            std::move(parser));
+  const ColourMode mode = colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors,
+                                          std::getenv("NO_COLOR") != nullptr);
+  TerminalFrontend frontend(mode, std::move(output), std::move(parser));
   machine.set_host(&frontend);
   run.status = machine.run(entry, args);
   machine.set_host(nullptr);

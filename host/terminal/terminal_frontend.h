@@ -19,7 +19,7 @@ namespace host {
 
 class TerminalFrontend : public machine::HostHooks {
  public:
-  TerminalFrontend(ColourMode mode, KeyParser parser);
+  TerminalFrontend(ColourMode mode, TerminalOutput output, KeyParser parser);
   void idle(machine::Machine& machine) override;
   // True when the run ended from outside (a signal, or the terminal went away).
   bool stopped() const { return stopped_; }

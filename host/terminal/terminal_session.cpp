@@ -14,11 +14,20 @@ namespace host {
 
 namespace {
 
-// Alternate screen, autowrap off, cursor hidden.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// End of a synchronized update that may be open, colours reset, autowrap and cursor back, main
-// screen back.
-constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// What takes the terminal and what hands it back (the terminal's own strings), kept where the
+// signal handlers can write them: the end of a synchronized update that may be open comes first.
+constexpr char kEndUpdate[] = "\x1b[?2026l";
+constexpr size_t kStringsSize = 256;
+char g_enter[kStringsSize];
+char g_leave[kStringsSize];
+size_t g_enter_size = 0, g_leave_size = 0;
+
+// Copies what fits of `text`, bounded by the buffer.
+size_t keep(char* buffer, const std::string& text) {
+  const size_t n = text.size() < kStringsSize ? text.size() : kStringsSize;
+  std::memcpy(buffer, text.data(), n);
+  return n;
+}
 
 struct termios g_saved;
 struct termios g_raw;
@@ -45,13 +54,13 @@ void write_all(const char* data, size_t n) {
 
 // Async-signal-safe: write() and tcsetattr() only.
 void hand_back() {
-  write_all(kLeave, sizeof kLeave - 1);
+  write_all(g_leave, g_leave_size);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
 }
 
 void take() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw);
-  write_all(kEnter, sizeof kEnter - 1);
+  write_all(g_enter, g_enter_size);
 }
 
 void on_end_signal(int sig) {
@@ -100,7 +109,8 @@ void install(int sig, void (*handler)(int), int flags, struct sigaction* previou
 
 }  // namespace
 
-bool TerminalSession::begin(std::string& error) {
+bool TerminalSession::begin(const std::string& enter, const std::string& leave,
+                            std::string& error) {
   if (g_active) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "the terminal front end needs a terminal on standard input and output";
@@ -118,6 +128,8 @@ bool TerminalSession::begin(std::string& error) {
   g_raw.c_cflag |= CS8;
   g_raw.c_cc[VMIN] = 0;
   g_raw.c_cc[VTIME] = 0;
+  g_enter_size = keep(g_enter, enter);
+  g_leave_size = keep(g_leave, kEndUpdate + leave);
   g_end_signal = 0;
   g_repaint = 0;
   g_idle = 0;

@@ -16,9 +16,9 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession() { end(); }
 
-  // Takes the terminal on standard input and output; false with a reason when they are not a
-  // terminal.
-  bool begin(std::string& error);
+  // Takes the terminal on standard input and output, writing `enter` (and `leave` when it hands
+  // it back); false with a reason when they are not a terminal.
+  bool begin(const std::string& enter, const std::string& leave, std::string& error);
   // Hands the terminal back (again: nothing).
   void end();
 

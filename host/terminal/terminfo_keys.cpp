@@ -26,7 +26,7 @@ constexpr KeyCapability kCapabilities[] = {
 
 int load_terminfo(KeyParser& parser) {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return 0;  // 0 is OK
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return kUnknownTerminal;
   for (const KeyCapability& cap : kCapabilities) {
     const char* s = tigetstr(cap.capability);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) continue;
@@ -34,7 +34,7 @@ int load_terminfo(KeyParser& parser) {
     if (key && s[0] == '\x1b' && s[1] != '\0') parser.add_sequence(s, *key);
   }
   const int colors = tigetnum("colors");
-  return colors > 0 ? colors : 0;
+  return colors > 0 ? colors : -1;
 }
 
 }  // namespace host

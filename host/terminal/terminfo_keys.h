@@ -5,8 +5,11 @@
 
 namespace host {
 
+constexpr int kUnknownTerminal = -2;
+
 // Adds the terminal's key strings for the keys drel knows to the parser and returns terminfo's
-// number of colours (0 when TERM names no terminal that terminfo knows).
+// number of colours: -1 for a terminal without colours, kUnknownTerminal when TERM names no
+// terminal that terminfo knows.
 int load_terminfo(KeyParser& parser);
 
 }  // namespace host

@@ -58,24 +58,26 @@ std::string row_text(const TerminalScreen& s, int row, int first, int last) {
 }
 
 TEST(TerminalCells, TextColoursReverseSecretAndUnderline) {
+  // Besides its colours, a cell says in bold, underline and reverse what colour alone would say:
+  // yellow (the highlight) is bold, red (a missed answer, a failed verdict) underlined.
   struct Case {
     uint8_t attr;
     std::string shown;
     Rgb fg, bg;
-    bool underline;
+    bool underline, bold = false, reverse = false;
   };
   const Case cases[] = {
-      {0x01, "A", kBlack, kBlack, false},         // black on the black screen
-      {0x21, "A", {0, 0, 255}, kBlack, false},    // bit 5 blue
-      {0x41, "A", {255, 0, 0}, kBlack, false},    // bit 6 red
-      {0x81, "A", {0, 255, 0}, kBlack, false},    // bit 7 green
-      {0xC1, "A", {255, 255, 0}, kBlack, false},  // yellow
-      {0xE1, "A", kWhite, kBlack, false},         // white
-      {0xA5, "A", kBlack, {0, 255, 255}, false},  // reverse: a cyan box, the glyph in black
-      {0x40, " ", kBlack, kBlack, false},         // secret: blank
-      {0x44, " ", kBlack, {255, 0, 0}, false},    // secret + reverse: a solid red block
-      {0xE9, "A", kWhite, kBlack, true},          // underline
-      {0xE8, " ", kWhite, kBlack, true},          // secret keeps the underline
+      {0x01, "A", kBlack, kBlack, false},                      // black on the black screen
+      {0x21, "A", {0, 0, 255}, kBlack, false},                 // bit 5 blue
+      {0x41, "A", {255, 0, 0}, kBlack, true},                  // bit 6 red, underlined
+      {0x81, "A", {0, 255, 0}, kBlack, false},                 // bit 7 green
+      {0xC1, "A", {255, 255, 0}, kBlack, false, true},         // yellow, bold
+      {0xE1, "A", kWhite, kBlack, false},                      // white
+      {0xA5, "A", kBlack, {0, 255, 255}, false, false, true},  // reverse: a cyan box
+      {0x40, " ", kBlack, kBlack, false},                      // secret: blank
+      {0x44, " ", kBlack, {255, 0, 0}, false, false, true},    // secret + reverse: a red block
+      {0xE9, "A", kWhite, kBlack, true},                       // underline
+      {0xE8, " ", kWhite, kBlack, true},                       // secret keeps the underline
   };
   for (const Case& c : cases) {
     auto s = text_scene();
@@ -90,6 +92,8 @@ TEST(TerminalCells, TextColoursReverseSecretAndUnderline) {
     }
     EXPECT_EQ(cell.bg, c.bg);
     EXPECT_EQ(cell.underline, c.underline);
+    EXPECT_EQ(cell.bold, c.bold);
+    EXPECT_EQ(cell.reverse, c.reverse);
     EXPECT_EQ(cell.width, 1);
   }
 }

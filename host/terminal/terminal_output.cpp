@@ -1,0 +1,93 @@
+#include "host/terminal/terminal_output.h"
+
+#include <cstdlib>
+
+#include <term.h>
+
+namespace host {
+
+namespace {
+
+// A string capability without its padding ("$<5>"), or empty when the terminal has none.
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while (*end != '\0' && *end != '>') ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+std::string expand(const std::string& format, int a, int b) {
+  const char* s = tiparm(format.c_str(), a, b);
+  return s ? s : "";
+}
+
+}  // namespace
+
+void TerminalOutput::append_move(std::string& out, int row, int col) const {
+  if (!ansi_cup) {
+    out += expand(cup, row, col);
+    return;
+  }
+  out += "\x1b[";
+  out += std::to_string(row + 1);
+  out += ';';
+  out += std::to_string(col + 1);
+  out += 'H';
+}
+
+void TerminalOutput::append_column(std::string& out, int row, int col) const {
+  if (!ansi_hpa) {
+    if (hpa.empty()) {
+      append_move(out, row, col);
+    } else {
+      out += expand(hpa, col, 0);
+    }
+    return;
+  }
+  out += "\x1b[";
+  out += std::to_string(col + 1);
+  out += 'G';
+}
+
+bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
+  const std::string cup = known ? capability("cup") : std::string();
+  if (cup.empty()) {
+    const char* term = std::getenv("TERM");
+    const std::string name = term ? term : "";
+    error = (name.empty() ? std::string("TERM is not set")
+             : known      ? "the terminal '" + name + "' cannot place its cursor"
+                          : "terminfo does not know the terminal '" + name + "'") +
+            ": use --frontend=window, or --keys=SCRIPT to run drel headless";
+    return false;
+  }
+  out.cup = cup;
+  out.ansi_cup = cup == "\x1b[%i%p1%d;%p2%dH";
+  // Without hpa a column move is a full move, as absolute; ANSI's CHA is not assumed.
+  out.hpa = capability("hpa");
+  out.ansi_hpa = out.hpa == "\x1b[%i%p1%dG";
+
+  const std::string smcup = capability("smcup"), rmcup = capability("rmcup");
+  const std::string rmam = capability("rmam"), smam = capability("smam");
+  const std::string civis = capability("civis"), cnorm = capability("cnorm");
+  const std::string sgr0 = capability("sgr0"), clear = capability("clear");
+  if (!sgr0.empty()) out.reset = sgr0;
+  if (!clear.empty()) out.clear = clear;
+  out.hide_cursor = civis;
+  out.show_cursor = cnorm;
+  out.enter = smcup + rmam + civis;
+  out.leave = out.reset + (rmcup.empty() ? out.clear : std::string()) + smam + cnorm + rmcup;
+  return true;
+}
+
+}  // namespace host

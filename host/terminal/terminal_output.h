@@ -1,0 +1,34 @@
+// The strings drel writes to take the terminal, place the cursor and hand the terminal back, as
+// terminfo gives them for TERM, with the ANSI ones as defaults; and whether TERM names a terminal
+// that can place its cursor at all.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+struct TerminalOutput {
+  // Alternate screen, autowrap off, cursor hidden.
+  std::string enter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+  // Colours reset, autowrap and cursor back, main screen back (or, without one, a clear screen).
+  std::string leave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+  std::string reset = "\x1b[0m";  // all attributes off
+  std::string clear = "\x1b[2J";
+  std::string hide_cursor = "\x1b[?25l";
+  std::string show_cursor = "\x1b[?25h";
+  // terminfo's cup and hpa where they differ from ANSI's CUP and CHA (a terminal without hpa
+  // moves within a row with cup).
+  bool ansi_cup = true, ansi_hpa = true;
+  std::string cup, hpa;
+
+  // The bytes that move the cursor to (row, col), both from 0; to col of the row it is on.
+  void append_move(std::string& out, int row, int col) const;
+  void append_column(std::string& out, int row, int col) const;
+};
+
+// Reads TERM's terminfo entry into `out` (`known`: setupterm found it); false with a one-line
+// reason naming --frontend=window and --keys when the terminal is unknown or cannot place its
+// cursor.
+bool read_terminal_output(bool known, TerminalOutput& out, std::string& error);
+
+}  // namespace host
