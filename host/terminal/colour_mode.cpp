@@ -23,9 +23,9 @@ int distance(render::Rgb a, int r, int g, int b) {
 
 // The basic colours as xterm shows them by default: 0-7, and 8-15 bright.
 constexpr render::Rgb kBasic[16] = {
-    {0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},   {0, 0, 238},    {205, 0, 205},
-    {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0},   {0, 255, 0},    {255, 255, 0},
-    {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {205, 0, 0},     {0, 205, 0},     {205, 205, 0},   {0, 0, 238}, {205, 0, 205},
+    {0, 205, 205}, {229, 229, 229}, {127, 127, 127}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {92, 92, 255}, {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 bool grey(render::Rgb c) {
@@ -118,8 +118,10 @@ void append_colour(std::string& out, ColourMode mode, render::Rgb c, bool backgr
     case ColourMode::basic16: {
       int i = palette_index(c);
       if (i < 0) i = mode == ColourMode::basic8 ? nearest_8(c) : nearest_basic(c, 16);
-      if (i >= 8) out += background ? "10" : "9";
-      else out += background ? '4' : '3';
+      if (i >= 8)
+        out += background ? "10" : "9";
+      else
+        out += background ? '4' : '3';
       out += static_cast<char>('0' + i % 8);
       return;
     }

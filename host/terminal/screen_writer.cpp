@@ -121,8 +121,8 @@ bool ScreenWriter::second_cell_blank(const render::TerminalCell& cell, int row, 
   }
   // A character drawn here the same way before left the second cell blank (or covered it).
   if (left.width == 2) {
-    return left.bg == cell.bg && left.underline == cell.underline &&
-           left.reverse == cell.reverse && may_draw_other_width(decode(left));
+    return left.bg == cell.bg && left.underline == cell.underline && left.reverse == cell.reverse &&
+           may_draw_other_width(decode(left));
   }
   // A blank of its own (drawn again after whatever stood left of it).
   return right.width == 1 && right.blank();

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "host/exit_status.h"
-#include "host/terminal/terminal_session.h"
 #include "host/terminal/terminal_output.h"
+#include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"
 #include "render/terminal_cells.h"
 

@@ -48,14 +48,16 @@ bool have_tmux() {
 
 class Tmux {
  public:
-  // Runs drel with `args` in a detached 80 x 25 session.
-  explicit Tmux(const std::vector<std::string>& args) {
+  // Runs drel with `args` in a detached session of 80 x 25 (or `rows`), with the environment
+  // variables `env` ("NAME=VALUE ...", or "-u NAME" to remove one).
+  explicit Tmux(const std::vector<std::string>& args,
+                const std::string& env = "COLORTERM=truecolor", int rows = 25) {
     socket_ = "drel-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_);
-    std::string drel = "COLORTERM=truecolor " + quote(test_support::drel_path()) +
+    std::string drel = "env " + env + " " + quote(test_support::drel_path()) +
                        " --program-dir=" + quote(DREL_SOURCE_DATA_DIR);
     for (const std::string& a : args) drel += " " + quote(a);
     const std::string pane = drel + "; echo EXIT=$?; stty -a; sleep 600";
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -s t " + quote(pane));
+    tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -s t " + quote(pane));
     tmux("set -s escape-time 10");
   }
   ~Tmux() { tmux("kill-server"); }
@@ -112,6 +114,93 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
+}
+
+// A character of a pane as capture-pane -e shows it: its colours (-1 the terminal's own, 0-255
+// an indexed colour, 0x1000000 + RGB a direct one) and attributes.
+struct PaneCell {
+  std::string text;
+  int fg = -1, bg = -1;
+  bool bold = false, underline = false, reverse = false;
+};
+
+// The rows of `capture-pane -p -e`, character by character, with every SGR state they carry;
+// `colour_sequences` counts the colours asked for.
+std::vector<std::vector<PaneCell>> pane_cells(const std::string& capture,
+                                              int* colour_sequences = nullptr) {
+  std::vector<std::vector<PaneCell>> rows(1);
+  PaneCell state;
+  for (size_t i = 0; i < capture.size();) {
+    const auto b = static_cast<unsigned char>(capture[i]);
+    if (b == '\n') {
+      rows.emplace_back();
+      ++i;
+      continue;
+    }
+    if (b == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < capture.size() && !(capture[end] >= 0x40 && capture[end] <= 0x7e)) ++end;
+      if (end < capture.size() && capture[end] == 'm') {
+        std::vector<int> p;
+        std::string number;
+        for (size_t k = i + 2; k <= end; ++k) {
+          if (capture[k] == ';' || capture[k] == 'm') {
+            p.push_back(number.empty() ? 0 : std::stoi(number));
+            number.clear();
+          } else {
+            number += capture[k];
+          }
+        }
+        for (size_t k = 0; k < p.size(); ++k) {
+          const int n = p[k];
+          int* colour = nullptr;
+          int value = -1;
+          if (n == 0) {
+            state = PaneCell{};
+          } else if (n == 1 || n == 22) {
+            state.bold = n == 1;
+          } else if (n == 4 || n == 24) {
+            state.underline = n == 4;
+          } else if (n == 7 || n == 27) {
+            state.reverse = n == 7;
+          } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+            colour = &state.fg;
+            value = n >= 90 ? n - 90 + 8 : n - 30;
+          } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+            colour = &state.bg;
+            value = n >= 100 ? n - 100 + 8 : n - 40;
+          } else if ((n == 38 || n == 48) && k + 1 < p.size()) {
+            colour = n == 38 ? &state.fg : &state.bg;
+            if (p[k + 1] == 5 && k + 2 < p.size()) {
+              value = p[k + 2];
+              k += 2;
+            } else if (p[k + 1] == 2 && k + 4 < p.size()) {
+              value = 0x1000000 | p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4];
+              k += 4;
+            }
+          } else if (n == 39 || n == 49) {
+            (n == 39 ? state.fg : state.bg) = -1;
+          }
+          if (colour) {
+            *colour = value;
+            if (colour_sequences) ++*colour_sequences;
+          }
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    PaneCell cell = state;
+    cell.text = capture.substr(i, n);
+    rows.back().push_back(cell);
+    i += n;
+  }
+  return rows;
+}
+
+bool blank(const PaneCell& c) {
+  return c.text == " " || c.text == "\u3000";
 }
 
 // The terminal was handed back: canonical input, echo and signals on again.
@@ -233,6 +322,158 @@ TEST(TerminalTmux, SignalsEndTheRunAndHandTheTerminalBack) {
     EXPECT_EQ(after.find("解答欄"), std::string::npos) << after;
     expect_sane_tty(after);
   }
+}
+
+// With 8 or 16 colours, or none, every character that shows is in a colour that differs from
+// its background, and without colours nothing asks for one.
+TEST(TerminalTmux, EveryCharacterDiffersFromItsBackgroundInEveryTerminal) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    const char* env;
+    bool colours;
+  } cases[] = {
+      {"-u COLORTERM TERM=xterm", true},
+      {"-u COLORTERM TERM=screen", true},
+      {"-u COLORTERM TERM=linux", true},
+      {"-u COLORTERM TERM=xterm-16color", true},
+      {"-u COLORTERM TERM=vt100", false},
+      {"COLORTERM=truecolor NO_COLOR=1", false},
+      {"-u COLORTERM TERM=xterm NO_COLOR=", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    Tmux t({"/Q1"}, c.env);
+    ASSERT_TRUE(t.wait_for("解答欄"));
+    int colour_sequences = 0;
+    const auto rows = pane_cells(t.tmux("capture-pane -p -e -t t"), &colour_sequences);
+    int shown = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      for (const PaneCell& cell : rows[r]) {
+        if (blank(cell)) continue;
+        ++shown;
+        if (cell.fg >= 0 && cell.bg >= 0) {
+          EXPECT_NE(cell.fg, cell.bg) << "row " << r + 1 << ": " << cell.text;
+        }
+      }
+    }
+    EXPECT_GT(shown, 500);
+    if (c.colours) {
+      EXPECT_GT(colour_sequences, 0);
+    } else {
+      EXPECT_EQ(colour_sequences, 0);
+    }
+    t.keys("q");
+    ASSERT_TRUE(t.wait_for("EXIT=0"));
+    expect_sane_tty(t.screen());
+  }
+}
+
+// Which question is current, which answer was chosen and, after marking, which were right and
+// which wrong can be told apart without colours: the current entry bold, an answer chosen a ■, a
+// correct answer missed an underlined ■, the same in every colour mode.
+TEST(TerminalTmux, TheMarkingReadsWithoutColours) {
+  SKIP_WITHOUT_TMUX();
+  for (const char* env : {"COLORTERM=truecolor", "-u COLORTERM TERM=xterm", "NO_COLOR=1"}) {
+    SCOPED_TRACE(env);
+    Tmux t({"/Q1"}, env);
+    ASSERT_TRUE(t.wait_for("解答欄"));
+    // Nothing answered and the paper marked: every row's correct answer is missed.
+    t.keys("a");
+    ASSERT_TRUE(t.wait_for("不合格"));
+    auto grid_row = [&t](int q) {  // the ■ of question q (1-12) and whether it is bold
+      const auto rows = pane_cells(t.tmux("capture-pane -p -e -t t"));
+      std::vector<PaneCell> boxes;
+      for (const PaneCell& cell : rows[static_cast<size_t>(q + 3)]) {
+        if (cell.text == "■" || cell.text == "□") boxes.push_back(cell);
+      }
+      return boxes;
+    };
+    std::vector<PaneCell> row1 = grid_row(1);
+    ASSERT_EQ(row1.size(), 8u);
+    int correct = -1;
+    for (int a = 0; a < 4; ++a) {
+      if (row1[static_cast<size_t>(a)].text != "■") continue;
+      EXPECT_TRUE(row1[static_cast<size_t>(a)].underline);
+      correct = a;
+    }
+    ASSERT_GE(correct, 0);
+    const std::vector<PaneCell> row2 = grid_row(2);
+    EXPECT_FALSE(row2[0].bold) << "question 2 is not current";
+    EXPECT_TRUE(row1[0].bold) << "question 1 is current";
+    // The wrong answer chosen, the paper marked again: the chosen ■ plain, the correct one
+    // still underlined; then the right one: one plain ■.
+    const int wrong = (correct + 1) % 4;
+    t.keys(std::to_string(wrong + 1) + " a n");
+    ASSERT_TRUE(t.wait_for("不合格"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    row1 = grid_row(1);
+    EXPECT_EQ(row1[static_cast<size_t>(wrong)].text, "■");
+    EXPECT_FALSE(row1[static_cast<size_t>(wrong)].underline);
+    EXPECT_EQ(row1[static_cast<size_t>(correct)].text, "■");
+    EXPECT_TRUE(row1[static_cast<size_t>(correct)].underline);
+    t.keys("b " + std::to_string(correct + 1) + " a n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    row1 = grid_row(1);
+    for (int a = 0; a < 4; ++a) {
+      EXPECT_EQ(row1[static_cast<size_t>(a)].text, a == correct ? "■" : "□");
+      EXPECT_FALSE(row1[static_cast<size_t>(a)].underline);
+    }
+    t.keys("q");
+    ASSERT_TRUE(t.wait_for("EXIT=0"));
+  }
+}
+
+TEST(TerminalTmux, ATerminalThatCannotPlaceItsCursorIsRefused) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    const char* env;
+    const char* says;
+  } cases[] = {
+      {"TERM=dumb",
+       "drel: the terminal 'dumb' cannot place its cursor: use --frontend=window, "
+       "or --keys=SCRIPT to run drel headless"},
+      {"TERM=no-such-terminal", "drel: terminfo does not know the terminal 'no-such-terminal'"},
+  };
+  for (const Case& c : cases) {
+    Tmux t({"/Q1"}, c.env);
+    ASSERT_TRUE(t.wait_for("EXIT=2"));
+    const std::string after = t.screen();
+    // One line, however the pane wraps it.
+    std::string joined;
+    for (const std::string& line : lines_of(after)) joined += line;
+    EXPECT_NE(joined.find(c.says), std::string::npos) << after;
+    expect_sane_tty(after);
+  }
+}
+
+// 80 x 24 shows the sheet but for the bottom edge of its frames (row 25 holds no text); 80 x 23
+// gets the message.
+TEST(TerminalTmux, EightyByTwentyFourShowsTheSheet) {
+  SKIP_WITHOUT_TMUX();
+  Tmux t({"/Q1"}, "COLORTERM=truecolor", 24);
+  ASSERT_TRUE(t.wait_for("解答欄"));
+  const std::vector<std::string> rows = lines_of(t.screen());
+  ASSERT_EQ(rows.size(), 24u);
+  EXPECT_NE(rows[23].find("採点"), std::string::npos) << rows[23];
+  EXPECT_EQ(column_of(rows[4], "問 1."), 47) << rows[4];
+  t.tmux("resize-window -t t -x 80 -y 23");
+  ASSERT_TRUE(t.wait_for("drel needs 80 x 25 or more; this terminal is 80 x 23"));
+  t.tmux("resize-window -t t -x 80 -y 24");
+  ASSERT_TRUE(t.wait_for("解答欄"));
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for("EXIT=0"));
+}
+
+// The title's large lettering reads as its letters.
+TEST(TerminalTmux, TheTitleReadsDrel) {
+  SKIP_WITHOUT_TMUX();
+  Tmux t({"/Q1"});
+  ASSERT_TRUE(t.wait_for("解答欄"));
+  const std::vector<std::string> rows = lines_of(t.screen());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(column_of(rows[0], "Ｄｒｅｌ"), 4) << rows[0];
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for("EXIT=0"));
 }
 
 }  // namespace
