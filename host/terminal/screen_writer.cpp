@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kColumns = machine::kTextColumns;
 constexpr int kRows = machine::kTextRows;
+constexpr size_t kShortUpdate = 256;
 
 char32_t decode(const render::TerminalCell& cell) {
   const auto* s = reinterpret_cast<const unsigned char*>(cell.text.data());
@@ -129,7 +130,7 @@ bool ScreenWriter::second_cell_blank(const render::TerminalCell& cell, int row, 
 }
 
 void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, int row, int col,
-                            int width) {
+                            int width, bool run_goes_on) {
   move_to(out, row, col);
   set_style(out, cell);
   const std::string_view text(cell.text.data(), cell.text_len);
@@ -139,7 +140,7 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
     cursor_col_ = col + width;
     return;
   }
-  if (may_draw_other_width(ch)) {
+  if (may_draw_other_width(ch) && ambiguous_ != AmbiguousWidth::narrow) {
     if (width == 2) {
       // Blank both cells, then the character on them: in a terminal that draws it one column
       // wide the second cell stays blank, in one that draws it two wide it covers both. The
@@ -162,6 +163,12 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
     out += text;
   } else if (columns == 1 && width == 2) {
     out += text;
+    // At the end of a run the blank can stay where the same character drawn narrow left one.
+    if (!run_goes_on && ambiguous_ == AmbiguousWidth::narrow && may_draw_other_width(ch) &&
+        second_cell_blank(cell, row, col)) {
+      cursor_col_ = col + 1;
+      return;
+    }
     out += ' ';
   } else {
     // Nothing a terminal can show in these cells.
@@ -192,7 +199,11 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
       }
       if (changed) {
         fill_gap(body, row, col);
-        put_cell(body, cell, row, col, width);
+        bool goes_on = col + width < kColumns && (full || col + width == redraw_col_);
+        for (int i = col + width; i < col + 2 * width && i < kColumns && !goes_on; ++i) {
+          goes_on = !(shown_.at(row, i) == next.at(row, i));
+        }
+        put_cell(body, cell, row, col, width, goes_on);
         for (int i = 0; i < width; ++i) shown_.at(row, col + i) = next.at(row, col + i);
       }
       col += width;
@@ -218,7 +229,9 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
   shown_.rows = next.rows;
   shown_.cursor_row = next.cursor_row;
   shown_.cursor_col = next.cursor_col;
-  if (body.empty()) return body;
+  // A short update goes out in one write, which terminals take in one piece; a longer one is
+  // one synchronized update.
+  if (body.empty() || body.size() <= kShortUpdate) return body;
   return "\x1b[?2026h" + body + "\x1b[?2026l";
 }
 

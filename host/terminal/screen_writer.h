@@ -1,9 +1,10 @@
 // Brings a terminal from what it shows to the next screen of cells with as few bytes as it can
 // while no row can shift: every changed run of cells is placed with an absolute cursor move, a
-// character that the terminal may draw at another width is drawn where its cells were blanked
-// first and followed by an absolute move, one drawn narrower than its cells is followed by a
-// blank. Autowrap is off while the screen is shown (the front end sees to it), so the cursor
-// never leaves a row by itself and a column move (CHA) is as absolute as a full one (CUP).
+// character that the terminal may draw at another width (unless the terminal is known to draw
+// the ambiguous-width ones narrow) is drawn where its cells were blanked first and followed by an
+// absolute move, one drawn narrower than its cells is followed by a blank. Autowrap is off while
+// the screen is shown (the front end sees to it), so the cursor never leaves a row by itself and a
+// column move (CHA) is as absolute as a full one (CUP).
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "host/terminal/colour_mode.h"
 #include "host/terminal/terminal_output.h"
+#include "host/terminal/width_probe.h"
 #include "render/terminal_cells.h"
 
 namespace host {
@@ -26,6 +28,10 @@ class ScreenWriter {
   // drawn (a terminal one row short of the screen), and the cursor only on them.
   std::string update(const render::TerminalScreen& next, int rows = machine::kTextRows);
 
+  // How the terminal draws the ambiguous-width characters; known narrow, they are written in
+  // runs like any other character.
+  void set_ambiguous_width(AmbiguousWidth width) { ambiguous_ = width; }
+
   // The terminal shows something unknown (at the start, after a resize or a message): the next
   // update clears it and paints every cell.
   void invalidate();
@@ -36,13 +42,16 @@ class ScreenWriter {
  private:
   void move_to(std::string& out, int row, int col);
   void set_style(std::string& out, const render::TerminalCell& cell);
-  void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width);
+  // `run_goes_on`: the cell after this one changes too.
+  void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width,
+                bool run_goes_on);
   void fill_gap(std::string& out, int row, int col);
   // The terminal's SGR state is already what the cell needs.
   bool style_matches(const render::TerminalCell& cell) const;
   bool second_cell_blank(const render::TerminalCell& cell, int row, int col) const;
 
   ColourMode mode_;
+  AmbiguousWidth ambiguous_ = AmbiguousWidth::unknown;
   TerminalOutput output_;
   render::TerminalScreen shown_;
   bool valid_ = false;

@@ -12,6 +12,7 @@
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"
+#include "host/terminal/width_probe.h"
 #include "render/terminal_cells.h"
 
 namespace host {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kWaitMs = 50;      // one wait for input while the program idles
 constexpr int kEscapeMs = 25;    // how long an ESC waits for the rest of a sequence
+constexpr int kProbeMs = 200;    // how long the terminal has to tell where its cursor stands
 constexpr int kBiosBuffer = 16;  // keys the keyboard BIOS holds
 constexpr int kNeedColumns = machine::kTextColumns;
 constexpr int kNeedRows = machine::kTextRows;
@@ -117,6 +119,13 @@ void TerminalFrontend::render(machine::Machine& machine) {
   drawn_ = true;
 }
 
+void TerminalFrontend::take_input(std::string_view bytes) {
+  if (bytes.empty()) return;
+  parsed_.clear();
+  parser_.feed(bytes, parsed_);
+  queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
+}
+
 bool TerminalFrontend::read_input(short revents) {
   char buffer[512];
   const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -178,6 +187,9 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   const ColourMode mode = colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors,
                                           std::getenv("NO_COLOR") != nullptr);
   TerminalFrontend frontend(mode, std::move(output), std::move(parser));
+  std::string typed;
+  frontend.set_ambiguous_width(probe_ambiguous_width(kProbeMs, typed));
+  frontend.take_input(typed);
   machine.set_host(&frontend);
   run.status = machine.run(entry, args);
   machine.set_host(nullptr);

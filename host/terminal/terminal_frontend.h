@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/run_result.h"
@@ -21,6 +22,9 @@ class TerminalFrontend : public machine::HostHooks {
  public:
   TerminalFrontend(ColourMode mode, TerminalOutput output, KeyParser parser);
   void idle(machine::Machine& machine) override;
+  void set_ambiguous_width(AmbiguousWidth width) { writer_.set_ambiguous_width(width); }
+  // Bytes read from the terminal before the run (keys typed during the start-up), as typed.
+  void take_input(std::string_view bytes);
   // True when the run ended from outside (a signal, or the terminal went away).
   bool stopped() const { return stopped_; }
 

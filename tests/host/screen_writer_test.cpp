@@ -61,11 +61,10 @@ TEST(ScreenWriter, OneChangedCellIsOneMoveAndItsCharacter) {
   auto after = std::make_unique<TerminalScreen>(*before);
   put(*before, 4, 10, "A");
   put(*after, 4, 10, "B");
-  EXPECT_EQ(change(*before, *after), std::string(kBegin) + "\x1b[5;11HB" + kEnd);
+  EXPECT_EQ(change(*before, *after), std::string("\x1b[5;11HB"));
   // Two runs of a row: the second placed by its column.
   put(*after, 4, 30, "C", 1, {255, 0, 0});
-  EXPECT_EQ(change(*before, *after),
-            std::string(kBegin) + "\x1b[5;11HB\x1b[31G\x1b[38;2;255;0;0mC" + kEnd);
+  EXPECT_EQ(change(*before, *after), std::string("\x1b[5;11HB\x1b[31G\x1b[38;2;255;0;0mC"));
 }
 
 TEST(ScreenWriter, CharactersOfOtherWidthsCannotShiftTheRow) {
@@ -95,21 +94,21 @@ TEST(ScreenWriter, CharactersOfOtherWidthsCannotShiftTheRow) {
     auto after = std::make_unique<TerminalScreen>(*before);
     put(*after, 2, 4, c.text, c.width);
     put(*after, 2, 4 + c.width, "x");
-    EXPECT_EQ(change(*before, *after), std::string(kBegin) + c.bytes + kEnd);
+    EXPECT_EQ(change(*before, *after), std::string(c.bytes));
   }
   // The cell after a one-cell character that may be drawn wide is drawn again, changed or not.
   auto before = std::make_unique<TerminalScreen>();
   put(*before, 2, 5, "x");
   auto after = std::make_unique<TerminalScreen>(*before);
   put(*after, 2, 4, "─");
-  EXPECT_EQ(change(*before, *after), std::string(kBegin) + "\x1b[3;5H─\x1b[6Gx" + kEnd);
+  EXPECT_EQ(change(*before, *after), std::string("\x1b[3;5H─\x1b[6Gx"));
 
   // A two-cell character over one drawn the same way, or over blanks: nothing to blank first.
   auto white = std::make_unique<TerminalScreen>();
   put(*white, 2, 4, "□", 2);
   auto yellow = std::make_unique<TerminalScreen>(*white);
   put(*yellow, 2, 4, "□", 2, {255, 255, 0});
-  EXPECT_EQ(change(*white, *yellow), std::string(kBegin) + "\x1b[3;5H\x1b[38;2;255;255;0m□" + kEnd);
+  EXPECT_EQ(change(*white, *yellow), std::string("\x1b[3;5H\x1b[38;2;255;255;0m□"));
   auto blank = std::make_unique<TerminalScreen>();
   EXPECT_EQ(change(*blank, *yellow).find("  "), std::string::npos);
 }
@@ -122,13 +121,12 @@ TEST(ScreenWriter, ColoursInEachModeAndOnlyWhatChanged) {
   after->at(0, 0).underline = true;
   put(*after, 0, 1, "B", 1, {0, 255, 0});
   after->at(0, 1).bg = {170, 170, 170};
-  EXPECT_EQ(
-      change(*before, *after, ColourMode::direct),
-      std::string(kBegin) + "\x1b[1;1H\x1b[4;38;2;0;255;0;48;2;170;170;170mA\x1b[24mB" + kEnd);
+  EXPECT_EQ(change(*before, *after, ColourMode::direct),
+            std::string("\x1b[1;1H\x1b[4;38;2;0;255;0;48;2;170;170;170mA\x1b[24mB"));
   EXPECT_EQ(change(*before, *after, ColourMode::indexed256),
-            std::string(kBegin) + "\x1b[1;1H\x1b[4;38;5;46;48;5;248mA\x1b[24mB" + kEnd);
+            std::string("\x1b[1;1H\x1b[4;38;5;46;48;5;248mA\x1b[24mB"));
   EXPECT_EQ(change(*before, *after, ColourMode::basic8),
-            std::string(kBegin) + "\x1b[1;1H\x1b[4;32;47mA\x1b[24mB" + kEnd);
+            std::string("\x1b[1;1H\x1b[4;32;47mA\x1b[24mB"));
 
   struct Nearest {
     Rgb c;
@@ -145,13 +143,51 @@ TEST(ScreenWriter, ColoursInEachModeAndOnlyWhatChanged) {
   EXPECT_EQ(host::colour_mode_for("", "vt100", 8), ColourMode::basic8);
 }
 
+// A short update goes out as it is; a long one (a new question's text) as one synchronized update.
+TEST(ScreenWriter, OnlyALongUpdateIsSynchronized) {
+  auto before = std::make_unique<TerminalScreen>();
+  auto after = std::make_unique<TerminalScreen>(*before);
+  for (int col = 0; col < 80; ++col) put(*after, 3, col, "x", 1, {255, 0, 0});
+  for (int col = 0; col < 80; ++col) put(*after, 9, col, "y", 1, {0, 255, 0});
+  for (int col = 0; col < 80; ++col) put(*after, 15, col, "z", 1, {0, 0, 255});
+  const std::string update = change(*before, *after);
+  EXPECT_EQ(update.rfind(kBegin, 0), 0u);
+  EXPECT_EQ(update.substr(update.size() - 8), kEnd);
+}
+
+// Known to draw the ambiguous-width characters one cell wide, the terminal gets them in runs,
+// a two-cell one followed by a blank; unknown, each is blanked first and placed on its own.
+TEST(ScreenWriter, AmbiguousCharactersKnownNarrowAreWrittenInRuns) {
+  auto before = std::make_unique<TerminalScreen>();
+  put(*before, 24, 79, "z");  // the foreground is white already
+  auto after = std::make_unique<TerminalScreen>(*before);
+  put(*after, 2, 4, "□", 2);
+  put(*after, 2, 6, "■", 2);
+  put(*after, 2, 8, "─");
+  put(*after, 2, 9, "x");
+  struct Case {
+    host::AmbiguousWidth width;
+    std::string bytes;
+  } cases[] = {
+      {host::AmbiguousWidth::narrow, "\x1b[3;5H□ ■ ─x"},
+      {host::AmbiguousWidth::unknown, "\x1b[3;5H□\x1b[7G■\x1b[9G─\x1b[10Gx"},
+      {host::AmbiguousWidth::wide, "\x1b[3;5H□\x1b[7G■\x1b[9G─\x1b[10Gx"},
+  };
+  for (const Case& c : cases) {
+    ScreenWriter writer(ColourMode::direct);
+    writer.set_ambiguous_width(c.width);
+    writer.update(*before);
+    EXPECT_EQ(writer.update(*after), c.bytes) << static_cast<int>(c.width);
+  }
+}
+
 TEST(ScreenWriter, CursorShownOnlyWhereTheMachineShowsIt) {
   auto hidden = std::make_unique<TerminalScreen>();
   auto shown = std::make_unique<TerminalScreen>();
   shown->cursor_row = 3;
   shown->cursor_col = 7;
-  EXPECT_EQ(change(*hidden, *shown), std::string(kBegin) + "\x1b[4;8H\x1b[?25h" + kEnd);
-  EXPECT_EQ(change(*shown, *hidden), std::string(kBegin) + "\x1b[?25l" + kEnd);
+  EXPECT_EQ(change(*hidden, *shown), std::string("\x1b[4;8H\x1b[?25h"));
+  EXPECT_EQ(change(*shown, *hidden), std::string("\x1b[?25l"));
 }
 
 TEST(ScreenWriter, MessageInPlaceOfTheScreenThenAFullPaint) {

@@ -18,8 +18,10 @@ namespace {
 // Types the keys one at a time; before each, the bytes the writer needs for the screen.
 class Recorder : public machine::HostHooks {
  public:
-  Recorder(std::vector<uint16_t> keys, host::ColourMode mode)
-      : keys_(std::move(keys)), writer_(mode) {}
+  Recorder(std::vector<uint16_t> keys, host::ColourMode mode, host::AmbiguousWidth width)
+      : keys_(std::move(keys)), writer_(mode) {
+    writer_.set_ambiguous_width(width);
+  }
   void idle(machine::Machine& m) override {
     auto snapshot = std::make_unique<machine::DisplaySnapshot>();
     m.snapshot(*snapshot);
@@ -38,12 +40,13 @@ class Recorder : public machine::HostHooks {
 };
 
 std::vector<std::string> run(const std::vector<std::string>& args, std::vector<uint16_t> keys,
-                             host::ColourMode mode) {
+                             host::ColourMode mode,
+                             host::AmbiguousWidth width = host::AmbiguousWidth::unknown) {
   machine::MachineConfig config;
   config.program_dir = DREL_SOURCE_DATA_DIR;
   config.fixed_clock = machine::TimeOfDay{10, 20, 30, 0};
   machine::Machine m(config);
-  Recorder recorder(std::move(keys), mode);
+  Recorder recorder(std::move(keys), mode, width);
   m.set_host(&recorder);
   m.run([] { host::start_program(); }, args);
   return recorder.bytes;
@@ -95,9 +98,20 @@ TEST(TerminalCost, AKeyWritesOnlyWhatItChanged) {
     ASSERT_EQ(b.size(), 3u);
     std::printf("mode %d, same text: next question %zu bytes\n", static_cast<int>(mode),
                 b[1].size());
+
     // Two entries of "問%2d. □□□□" in new colours and the question's number: each □ may be
     // drawn one column wide or two, so each is followed by a move.
     EXPECT_LT(b[1].size(), mode == host::ColourMode::direct ? 160u : 140u);
+  }
+  // In a terminal known to draw them one cell wide the boxes go in runs: "問 1. □ □ □ □" twice,
+  // the question's number, their moves and colours.
+  for (host::ColourMode mode : {host::ColourMode::direct, host::ColourMode::indexed256}) {
+    const std::vector<std::string> b =
+        run({"/F" + path, "/Q1"}, {kDown, kDown}, mode, host::AmbiguousWidth::narrow);
+    ASSERT_EQ(b.size(), 3u);
+    std::printf("mode %d, same text, narrow boxes: next question %zu bytes\n",
+                static_cast<int>(mode), b[1].size());
+    EXPECT_LT(b[1].size(), mode == host::ColourMode::direct ? 120u : 100u);
   }
 }
 
