@@ -1,4 +1,5 @@
 #include "host/headless.h"
+#include "host/messages.h"
 
 #include <memory>
 
@@ -21,7 +22,8 @@ void HeadlessFrontend::idle(machine::Machine& machine) {
     machine.push_key(script_.steps[next_++].key_code);
     return;
   }
-  std::fputs("drel: the key script ran out while the program waited for a key\n", stderr);
+  std::fprintf(stderr, "drel: %s\n",
+               tr("the key script ran out while the program waited for a key"));
   stopped_ = true;
   machine.stop(kExitKeysRanOut);
 }
@@ -32,13 +34,13 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
   machine.snapshot(*snapshot);
   std::string text = render::text_dump(*snapshot, dumps_);
   if (std::fwrite(text.data(), 1, text.size(), dump_) != text.size() || std::fflush(dump_) != 0) {
-    if (error_.empty()) error_ = "could not write the screen dump";
+    if (error_.empty()) error_ = tr("could not write the screen dump");
   }
   if (png_pattern_) {
     std::string path = numbered_path(*png_pattern_, dumps_);
     std::string why;
     if (!write_dump_png(*snapshot, path, why) && error_.empty()) {
-      error_ = "could not write " + path + ": " + why;
+      error_ = format_message(tr("could not write %s: %s"), path.c_str(), why.c_str());
     }
   }
 }
@@ -51,7 +53,7 @@ RunResult run_headless(machine::Machine& machine, const std::function<void()>& e
     dump = std::fopen(options.dump.c_str(), "w");
     if (!dump) {
       result.status = kExitUsage;
-      result.error = "cannot write the dump file '" + options.dump + "'";
+      result.error = format_message(tr("cannot write the dump file '%s'"), options.dump.c_str());
       return result;
     }
   }

@@ -54,6 +54,7 @@ Keys of the drill:
   f9 (再挑戦), tab     a new paper               f10 (終了), q, esc  quit
   Marking shows every correct answer (red where yours was wrong), the number of
   correct answers in each subject and the verdict: a pass needs 8 of 12 in each.
+  In the terminal the highlight (yellow) is also bold and red is also underlined.
   On a PC keyboard, End is HELP, Home is HOME/CLR, Page Down / Page Up are ROLL UP / ROLL DOWN.
   In the window: F12 saves the screen as drel-YYYYMMDD-HHMMSS.png in the current folder,
   Alt+Enter switches full screen on and off.

@@ -1,4 +1,5 @@
 #include "host/key_script.h"
+#include "host/messages.h"
 
 #include <cctype>
 
@@ -51,7 +52,7 @@ KeyScript parse_key_script(std::string_view text) {
     ScriptStep step;
     uint16_t code = 0;
     if (token.empty()) {
-      script.error = "key " + std::to_string(index) + " of the script is empty";
+      script.error = format_message(tr("key %d of the script is empty"), static_cast<int>(index));
       return script;
     }
     if (token.size() == 1 && static_cast<unsigned char>(token[0]) > 0x20 &&
@@ -69,7 +70,8 @@ KeyScript parse_key_script(std::string_view text) {
     } else if (std::optional<KeyCode> key = key_for_name(token)) {
       step.key_code = *key;
     } else {
-      script.error = "unknown key '" + std::string(token) + "' in the key script";
+      script.error =
+          format_message(tr("unknown key '%s' in the key script"), std::string(token).c_str());
       return script;
     }
     script.steps.push_back(step);

@@ -15,6 +15,7 @@
 #include "host/headless.h"
 #include "host/help_text.h"
 #include "host/key_script.h"
+#include "host/messages.h"
 #include "host/options.h"
 #include "host/program.h"
 #include "host/program_dir.h"
@@ -23,6 +24,8 @@
 #include "machine/machine.h"
 
 namespace {
+
+using host::tr;
 
 int fail(const std::string& message, int status = host::kExitUsage) {
   std::fprintf(stderr, "drel: %s\n", message.c_str());
@@ -37,8 +40,8 @@ std::optional<host::Frontend> resolve_frontend(const host::HostOptions& options,
   if (options.keys) return host::Frontend::headless;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return host::Frontend::terminal;
   *error =
-      "standard input and output are not a terminal: run drel in a terminal, or give "
-      "--keys=SCRIPT to run it headless";
+      tr("standard input and output are not a terminal: run drel in a terminal, or give "
+         "--keys=SCRIPT to run it headless");
   return std::nullopt;
 }
 
@@ -50,7 +53,8 @@ std::optional<machine::MachineConfig> machine_config(const host::HostOptions& op
   config.program_dir = options.program_dir ? *options.program_dir : host::default_program_dir();
   std::error_code ec;
   if (!std::filesystem::is_directory(config.program_dir, ec)) {
-    *error = "the program folder '" + config.program_dir + "' is not a folder (see --program-dir)";
+    *error = host::format_message(tr("the program folder '%s' is not a folder (see --program-dir)"),
+                                  config.program_dir.c_str());
     return std::nullopt;
   }
   config.current_dir = std::filesystem::current_path(ec).string();
@@ -82,11 +86,12 @@ host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::init_messages();
   host::ParsedOptions parsed = host::parse_host_options(argc, argv);
   if (!parsed.error.empty()) return fail(parsed.error);
   const host::HostOptions& options = parsed.options;
   if (options.help) {
-    std::fputs(host::kHelpText, stdout);
+    std::fputs(tr(host::kHelpText), stdout);
     return 0;
   }
   if (options.version) {
@@ -114,15 +119,19 @@ int main(int argc, char** argv) {
     tail += (i > 0 ? 1 : 0) + options.program_args[i].size();
   }
   if (tail > machine::kMaxCommandTail) {
-    return fail("the program's command line is longer than MS-DOS's " +
-                std::to_string(machine::kMaxCommandTail) + " characters");
+    return fail(
+        host::format_message(tr("the program's command line is longer than MS-DOS's %d characters"),
+                             static_cast<int>(machine::kMaxCommandTail)));
   }
 
   machine::Machine machine(*config);
   std::ofstream trace;
   if (options.trace) {
     trace.open(*options.trace, std::ios::out | std::ios::trunc);
-    if (!trace) return fail("cannot write the trace file '" + *options.trace + "'");
+    if (!trace) {
+      return fail(
+          host::format_message(tr("cannot write the trace file '%s'"), options.trace->c_str()));
+    }
     machine.set_trace(&trace);
   }
 
@@ -130,7 +139,8 @@ int main(int argc, char** argv) {
   if (!result.error.empty()) std::fprintf(stderr, "drel: %s\n", result.error.c_str());
   if (machine.run_end() == machine::RunEnd::no_keyboard) {
     // No front end could type: the machine ended the run instead of waiting for ever.
-    std::fputs("drel: the program waits for a key and no keyboard is attached\n", stderr);
+    std::fprintf(stderr, "drel: %s\n",
+                 tr("the program waits for a key and no keyboard is attached"));
     return host::kExitKeysRanOut;
   }
   if (trace.is_open()) trace.flush();

@@ -1,4 +1,5 @@
 #include "host/options.h"
+#include "host/messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,9 +95,9 @@ std::string unused_option(const HostOptions& options, Frontend frontend) {
   if (!unused && frontend != Frontend::window && given("--scale")) unused = "--scale";
   if (!unused) return {};
   const std::string user =
-      std::string(unused) == "--scale" ? "the window front end" : "the headless front end";
-  return std::string(unused) + " is for " + user + ", and the " + frontend_name(frontend) +
-         " front end does not use it";
+      std::string(unused) == "--scale" ? tr("the window front end") : tr("the headless front end");
+  return format_message(tr("%s is for %s, and the %s front end does not use it"), unused,
+                        user.c_str(), tr(frontend_name(frontend).c_str()));
 }
 
 ParsedOptions parse_host_options(int argc, char** argv) {
@@ -147,7 +148,8 @@ ParsedOptions parse_host_options(int argc, char** argv) {
       } else if (value == "headless") {
         o.frontend = Frontend::headless;
       } else {
-        parsed.error = "--frontend takes terminal, window or headless, not '" + value + "'";
+        parsed.error = format_message(tr("--frontend takes terminal, window or headless, not '%s'"),
+                                      value.c_str());
         return parsed;
       }
     } else if (take_value(arg, "--keys", value)) {
@@ -161,7 +163,8 @@ ParsedOptions parse_host_options(int argc, char** argv) {
     } else if (take_value(arg, "--clock", value)) {
       machine::TimeOfDay t;
       if (!parse_clock(value, t)) {
-        parsed.error = "--clock takes HH:MM:SS (00:00:00 to 23:59:59), not '" + value + "'";
+        parsed.error = format_message(tr("--clock takes HH:MM:SS (00:00:00 to 23:59:59), not '%s'"),
+                                      value.c_str());
         return parsed;
       }
       o.clock = t;
@@ -170,7 +173,7 @@ ParsedOptions parse_host_options(int argc, char** argv) {
     } else if (take_value(arg, "--env", value)) {
       size_t eq = value.find('=');
       if (eq == 0 || eq == std::string::npos) {
-        parsed.error = "--env takes NAME=VALUE, not '" + value + "'";
+        parsed.error = format_message(tr("--env takes NAME=VALUE, not '%s'"), value.c_str());
         return parsed;
       }
       o.env.push_back(value);
@@ -178,18 +181,22 @@ ParsedOptions parse_host_options(int argc, char** argv) {
       int n = 0;
       char tail = 0;
       if (std::sscanf(value.c_str(), "%d%c", &n, &tail) != 1 || n < 1 || n > 8) {
-        parsed.error = "--scale takes a whole number from 1 to 8, not '" + value + "'";
+        parsed.error =
+            format_message(tr("--scale takes a whole number from 1 to 8, not '%s'"), value.c_str());
         return parsed;
       }
       o.scale = n;
     } else if (missing_value) {
-      parsed.error = arg + " needs a value: " + arg + "=VALUE or " + arg + " VALUE";
+      parsed.error = format_message(tr("%s needs a value: %s=VALUE or %s VALUE"), arg.c_str(),
+                                    arg.c_str(), arg.c_str());
       return parsed;
     } else {
       const std::string near = nearest_option(arg);
-      parsed.error = "unknown option '" + arg + "'" +
-                     (near.empty() ? std::string() : ": did you mean " + near + "?") +
-                     " (see drel --help)";
+      parsed.error =
+          near.empty()
+              ? format_message(tr("unknown option '%s' (see drel --help)"), arg.c_str())
+              : format_message(tr("unknown option '%s': did you mean %s? (see drel --help)"),
+                               arg.c_str(), near.c_str());
       return parsed;
     }
   }

@@ -246,7 +246,21 @@ std::string ScreenWriter::message(std::string_view text, int columns) {
   out += output_.hide_cursor;
   cursor_visible_ = 0;
   if (columns < 1) columns = 1;
-  out += text.substr(0, static_cast<size_t>(columns - 1));
+  // Whole characters that fit in the columns but the last.
+  int used = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (i + n > text.size()) break;
+    render::TerminalCell cell;
+    cell.text_len = static_cast<uint8_t>(n);
+    for (size_t k = 0; k < n; ++k) cell.text[k] = text[i + k];
+    const int w = glyph_columns(decode(cell));
+    if (w < 0 || used + w > columns - 1) break;
+    out.append(text.substr(i, n));
+    used += w;
+    i += n;
+  }
   out += "\x1b[?2026l";
   return out;
 }

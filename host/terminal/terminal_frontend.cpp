@@ -1,4 +1,5 @@
 #include "host/terminal/terminal_frontend.h"
+#include "host/messages.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -106,9 +107,10 @@ void TerminalFrontend::render(machine::Machine& machine) {
                                (rows < kNeedRows && screen->last_text_row >= rows));
   if (small) {
     if (!too_small_ || repaint) {
-      emit(writer_.message("drel needs 80 x 25 or more; this terminal is " +
-                               std::to_string(columns_) + " x " + std::to_string(rows_),
-                           columns_));
+      emit(
+          writer_.message(format_message(tr("drel needs 80 x 25 or more; this terminal is %d x %d"),
+                                         columns_, rows_),
+                          columns_));
     }
     too_small_ = true;
     drawn_ = true;

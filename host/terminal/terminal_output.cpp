@@ -1,4 +1,5 @@
 #include "host/terminal/terminal_output.h"
+#include "host/messages.h"
 
 #include <cstdlib>
 
@@ -65,10 +66,14 @@ bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   if (cup.empty()) {
     const char* term = std::getenv("TERM");
     const std::string name = term ? term : "";
-    error = (name.empty() ? std::string("TERM is not set")
-             : known      ? "the terminal '" + name + "' cannot place its cursor"
-                          : "terminfo does not know the terminal '" + name + "'") +
-            ": use --frontend=window, or --keys=SCRIPT to run drel headless";
+    error = name.empty() ? tr("TERM is not set: use --frontend=window, or --keys=SCRIPT to run "
+                              "drel headless")
+            : known      ? format_message(tr("the terminal '%s' cannot place its cursor: use "
+                                                  "--frontend=window, or --keys=SCRIPT to run drel headless"),
+                                          name.c_str())
+                         : format_message(tr("terminfo does not know the terminal '%s': use "
+                                                  "--frontend=window, or --keys=SCRIPT to run drel headless"),
+                                          name.c_str());
     return false;
   }
   out.cup = cup;

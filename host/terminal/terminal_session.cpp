@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/exit_status.h"
+#include "host/messages.h"
 
 namespace host {
 
@@ -113,11 +114,11 @@ bool TerminalSession::begin(const std::string& enter, const std::string& leave,
                             std::string& error) {
   if (g_active) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    error = "the terminal front end needs a terminal on standard input and output";
+    error = tr("the terminal front end needs a terminal on standard input and output");
     return false;
   }
   if (tcgetattr(STDIN_FILENO, &g_saved) != 0) {
-    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    error = format_message(tr("cannot read the terminal's settings: %s"), std::strerror(errno));
     return false;
   }
   g_raw = g_saved;

@@ -1,5 +1,6 @@
 // The drel binary's own behaviour: host options, the key script running out, exit statuses.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <string>
 #include <vector>
@@ -38,6 +39,50 @@ TEST(DrelBinary, AnOptionTheFrontEndDoesNotUseIsAnError) {
     EXPECT_EQ(run.status, 2) << c.args[0];
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(run.out, "");
+  }
+}
+
+bool have_japanese_locale() {
+  locale_t l = newlocale(LC_MESSAGES_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  if (l) freelocale(l);
+  return l != static_cast<locale_t>(0);
+}
+
+// drel's own messages follow the locale: Japanese under a Japanese one (whichever of LC_ALL,
+// LC_MESSAGES and LANG says so first), English otherwise.
+TEST(DrelBinary, MessagesInTheLanguageOfTheLocale) {
+  if (!have_japanese_locale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int status;
+    const char* out;  // the start of standard output, or of standard error when empty
+    const char* err;
+  } cases[] = {
+      {{"--bogus"}, {"LC_ALL=ja_JP.UTF-8"}, 2, "", "drel: 知らないオプション '--bogus' です"},
+      {{"--bogus"},
+       {"LC_ALL", "LC_MESSAGES", "LANG=ja_JP.UTF-8"},
+       2,
+       "",
+       "drel: 知らないオプション"},
+      {{"--bogus"}, {"LC_ALL=C.UTF-8", "LANG=ja_JP.UTF-8"}, 2, "", "drel: unknown option"},
+      {{"--bogus"}, {"LC_ALL", "LC_MESSAGES", "LANG"}, 2, "", "drel: unknown option"},
+      {{"--frontend=window", "--keys", "1"},
+       {"LC_ALL=ja_JP.UTF-8"},
+       2,
+       "",
+       "drel: --keys は headless フロントエンド用で、window フロントエンドでは使いません\n"},
+      {{"--keys="}, {"LC_ALL=ja_JP.UTF-8"}, 3, "", "drel: プログラムがキーを待っているうちに"},
+      {{"--keys=f11"}, {"LC_ALL=ja_JP.UTF-8"}, 2, "", "drel: --keys: キースクリプトに知らない"},
+      {{"-h"}, {"LC_ALL=ja_JP.UTF-8"}, 0, "使い方: drel [ホストのオプション]", ""},
+      {{"-h"}, {"LC_ALL=C"}, 0, "Usage: drel [HOST OPTIONS]", ""},
+  };
+  for (const Case& c : cases) {
+    test_support::DrelRun run = run_drel(c.args, c.env);
+    SCOPED_TRACE(c.env[0] + " " + c.args[0]);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
   }
 }
 

@@ -1,6 +1,7 @@
 // The real drel binary in its terminal front end, inside a tmux server of the test's own: keys
 // sent with send-keys, the screen read back with capture-pane. After drel ends, the pane's shell
 // prints the exit status and `stty -a`, so a test sees how the terminal was handed back.
+#include <locale.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -209,6 +210,12 @@ void expect_sane_tty(const std::string& screen) {
   for (const char* off : {"-icanon", "-echo ", "-isig", "-icrnl", "-opost"}) {
     EXPECT_EQ(screen.find(off), std::string::npos) << off << "\n" << screen;
   }
+}
+
+bool have_japanese_locale() {
+  locale_t l = newlocale(LC_MESSAGES_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  if (l) freelocale(l);
+  return l != static_cast<locale_t>(0);
 }
 
 #define SKIP_WITHOUT_TMUX() \
@@ -433,8 +440,10 @@ TEST(TerminalTmux, ATerminalThatCannotPlaceItsCursorIsRefused) {
        "drel: the terminal 'dumb' cannot place its cursor: use --frontend=window, "
        "or --keys=SCRIPT to run drel headless"},
       {"TERM=no-such-terminal", "drel: terminfo does not know the terminal 'no-such-terminal'"},
+      {"TERM=dumb LC_ALL=ja_JP.UTF-8", "drel: 端末 'dumb' はカーソルを置けません"},
   };
   for (const Case& c : cases) {
+    if (std::string(c.env).find("ja_JP") != std::string::npos && !have_japanese_locale()) continue;
     Tmux t({"/Q1"}, c.env);
     ASSERT_TRUE(t.wait_for("EXIT=2"));
     const std::string after = t.screen();
@@ -460,6 +469,16 @@ TEST(TerminalTmux, EightyByTwentyFourShowsTheSheet) {
   ASSERT_TRUE(t.wait_for("drel needs 80 x 25 or more; this terminal is 80 x 23"));
   t.tmux("resize-window -t t -x 80 -y 24");
   ASSERT_TRUE(t.wait_for("解答欄"));
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for("EXIT=0"));
+}
+
+// The message for a terminal too small, in the locale's language.
+TEST(TerminalTmux, TheTooSmallMessageInJapanese) {
+  SKIP_WITHOUT_TMUX();
+  if (!have_japanese_locale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  Tmux t({"/Q1"}, "COLORTERM=truecolor LC_ALL=ja_JP.UTF-8", 23);
+  ASSERT_TRUE(t.wait_for("drel には 80 x 25 以上が必要です。この端末は 80 x 23 です"));
   t.keys("q");
   ASSERT_TRUE(t.wait_for("EXIT=0"));
 }
