@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "host/console_echo.h"
+#include "host/dos_text.h"
 #include "host/exit_status.h"
 #include "host/headless.h"
 #include "host/help_text.h"
@@ -58,9 +60,15 @@ std::optional<machine::MachineConfig> machine_config(const host::HostOptions& op
     return std::nullopt;
   }
   config.current_dir = std::filesystem::current_path(ec).string();
-  if (const char* ztdef = std::getenv("ZTDEF"))
-    config.environment.push_back(std::string("ZTDEF=") + ztdef);
-  for (const std::string& var : options.env) config.environment.push_back(var);
+  // Values in the program's Shift-JIS, so that a folder with a Japanese name works.
+  std::vector<std::string> vars;
+  if (const char* ztdef = std::getenv("ZTDEF")) vars.push_back(std::string("ZTDEF=") + ztdef);
+  vars.insert(vars.end(), options.env.begin(), options.env.end());
+  for (const std::string& var : vars) {
+    std::string dos;
+    if (!host::to_dos_text(var, tr("the variable"), dos, *error)) return std::nullopt;
+    config.environment.push_back(dos);
+  }
   config.fixed_clock = options.clock;
   return config;
 }
@@ -113,7 +121,15 @@ int main(int argc, char** argv) {
   std::optional<machine::MachineConfig> config = machine_config(options, &error);
   if (!config) return fail(error);
 
-  // MS-DOS keeps the command line in the PSP's command tail: the arguments joined by blanks.
+  // MS-DOS keeps the command line in the PSP's command tail: the arguments in Shift-JIS, joined
+  // by blanks.
+  std::vector<std::string> program_args;
+  for (const std::string& arg : options.program_args) {
+    std::string dos;
+    if (!host::to_dos_text(arg, tr("the argument"), dos, error)) return fail(error);
+    program_args.push_back(dos);
+  }
+  parsed.options.program_args = std::move(program_args);
   size_t tail = 0;
   for (size_t i = 0; i < options.program_args.size(); ++i) {
     tail += (i > 0 ? 1 : 0) + options.program_args[i].size();

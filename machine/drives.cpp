@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "machine/charset/charset.h"
 #include "machine/config.h"
 
 namespace machine {
@@ -14,12 +15,34 @@ char fold(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// A Shift-JIS lead byte: the next byte is the second half of its character, whatever it is.
+bool sjis_lead(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Equal without regard to the case of ASCII letters; the second byte of a double-byte
+// character is compared as it is (it may look like a letter or a backslash). A UTF-8 name has
+// no such bytes, so the same rule serves host names.
 bool same_name(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
+    if (sjis_lead(a[i]) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
     if (fold(a[i]) != fold(b[i])) return false;
   }
   return true;
+}
+
+// The host's (UTF-8) name of a name the program gives in Shift-JIS, or empty when it is not
+// valid Shift-JIS or is the same bytes already.
+std::string host_name(const std::string& dos_name) {
+  std::string utf8;
+  if (!charset::sjis_to_utf8_exact(dos_name, utf8) || utf8 == dos_name) return {};
+  return utf8;
 }
 
 bool is_separator(char c) {
@@ -36,17 +59,21 @@ bool host_exists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec)) || fs::exists(p, ec);
 }
 
-// The host entry of `folder` whose name is `name`: the exact name when it exists, otherwise the
-// first entry that matches without regard to case; empty when none does.
+// The host entry of `folder` that a name the program gives (in Shift-JIS) names: the same bytes
+// when they exist (an ASCII name, or a host name that is not UTF-8, stays reachable as it is),
+// the name in UTF-8, and otherwise the first entry that matches either without regard to case;
+// empty when none does.
 std::string find_entry(const fs::path& folder, const std::string& name) {
   if (host_exists(folder / name)) return name;
+  const std::string utf8 = host_name(name);
+  if (!utf8.empty() && host_exists(folder / utf8)) return utf8;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) return {};
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return {};
     std::string entry = it->path().filename().string();
-    if (same_name(entry, name)) return entry;
+    if (same_name(entry, name) || (!utf8.empty() && same_name(entry, utf8))) return entry;
   }
   return {};
 }
@@ -54,8 +81,13 @@ std::string find_entry(const fs::path& folder, const std::string& name) {
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> parts;
   std::string part;
-  for (char c : text) {
-    if (is_separator(c)) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (sjis_lead(c) && i + 1 < text.size()) {
+      // A double-byte character, whose second byte may be 5Ch: never a separator.
+      part += c;
+      part += text[++i];
+    } else if (is_separator(c)) {
       parts.push_back(part);
       part.clear();
     } else {
@@ -195,7 +227,9 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
       result.error = kFileNotFound;
       return result;
     }
-    result.host = host / name;
+    // Created under its UTF-8 name (as it is when it has none).
+    const std::string utf8 = host_name(name);
+    result.host = host / (utf8.empty() ? name : utf8);
     return result;
   }
   result.host = host / entry;
@@ -209,7 +243,11 @@ bool Drives::current_directory(uint8_t drive_number, std::string& out) const {
   out.clear();
   for (size_t i = 0; i < d->current.size(); ++i) {
     if (i) out += '\\';
-    out += d->current[i];
+    // The host's names in the program's Shift-JIS, where they have a form in it.
+    std::string sjis;
+    const bool converted =
+        charset::utf8_to_sjis(d->current[i], sjis) == charset::SjisConversion::converted;
+    out += converted ? sjis : d->current[i];
   }
   return true;
 }

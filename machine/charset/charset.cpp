@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <unordered_map>
 
 namespace charset {
 
@@ -159,6 +160,105 @@ std::string sjis_to_utf8(std::string_view sjis) {
     }
   }
   return out;
+}
+
+namespace {
+
+// Shift-JIS of each character CP932 can write: the first code that gives it (NEC's rows before
+// IBM's extensions).
+const std::unordered_map<char32_t, uint16_t>& sjis_of_character() {
+  static const std::unordered_map<char32_t, uint16_t> map = [] {
+    std::unordered_map<char32_t, uint16_t> m;
+    const PairTable& table = pair_table();
+    for (int li = 0; li < static_cast<int>(table.size()); ++li) {
+      const int lead = li < 31 ? 0x81 + li : 0xE0 + (li - 31);
+      for (int t = 0; t < static_cast<int>(table[li].size()); ++t) {
+        const char32_t c = table[li][t];
+        if (c == kReplacement) continue;
+        m.emplace(c, static_cast<uint16_t>(lead << 8 | (0x40 + t)));
+      }
+    }
+    return m;
+  }();
+  return map;
+}
+
+// The code point of the UTF-8 sequence at text[i] (advancing i), or -1 when it is not valid
+// UTF-8 (a stray continuation byte, a sequence cut short or too long, a surrogate).
+int32_t next_code_point(std::string_view text, size_t& i) {
+  const auto b = static_cast<uint8_t>(text[i]);
+  int n = 0;
+  int32_t c = 0;
+  if (b < 0x80) {
+    ++i;
+    return b;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    n = 1;
+    c = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 2;
+    c = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 3;
+    c = b & 0x07;
+  } else {
+    return -1;
+  }
+  if (i + static_cast<size_t>(n) >= text.size()) return -1;
+  for (int k = 1; k <= n; ++k) {
+    const auto t = static_cast<uint8_t>(text[i + static_cast<size_t>(k)]);
+    if ((t & 0xC0) != 0x80) return -1;
+    c = c << 6 | (t & 0x3F);
+  }
+  const int32_t least[] = {0, 0x80, 0x800, 0x10000};
+  if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+  i += static_cast<size_t>(n) + 1;
+  return c;
+}
+
+}  // namespace
+
+SjisConversion utf8_to_sjis(std::string_view utf8, std::string& out) {
+  out.clear();
+  bool no_form = false;
+  for (size_t i = 0; i < utf8.size();) {
+    const int32_t c = next_code_point(utf8, i);
+    if (c < 0) return SjisConversion::not_utf8;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c >= 0xFF61 && c <= 0xFF9F) {
+      out += static_cast<char>(0xA1 + (c - 0xFF61));
+    } else {
+      const auto& map = sjis_of_character();
+      const auto it = map.find(static_cast<char32_t>(c));
+      if (it == map.end()) {
+        no_form = true;
+        continue;
+      }
+      out += static_cast<char>(it->second >> 8);
+      out += static_cast<char>(it->second & 0xFF);
+    }
+  }
+  return no_form ? SjisConversion::no_form : SjisConversion::converted;
+}
+
+bool sjis_to_utf8_exact(std::string_view sjis, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const auto b = static_cast<uint8_t>(sjis[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      append_utf8(out, 0xFF61 + (b - 0xA1));
+    } else {
+      if (lead_index(b) < 0 || i + 1 >= sjis.size()) return false;
+      const char32_t c = sjis_pair_to_unicode(b, static_cast<uint8_t>(sjis[i + 1]));
+      if (c == kReplacement) return false;
+      append_utf8(out, c);
+      ++i;
+    }
+  }
+  return true;
 }
 
 }  // namespace charset

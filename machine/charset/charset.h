@@ -42,6 +42,21 @@ char32_t sjis_pair_to_unicode(uint8_t lead, uint8_t trail);
 // included). A lead byte without a valid trail byte, and 80h, A0h, FDh-FFh, give U+FFFD.
 std::string sjis_to_utf8(std::string_view sjis);
 
+// How UTF-8 text (a host name, a command-line argument) went into Shift-JIS.
+enum class SjisConversion {
+  converted,  // every character has its Shift-JIS form
+  no_form,    // valid UTF-8, but a character that Shift-JIS (CP932) cannot write
+  not_utf8,   // not valid UTF-8: bytes that mean something else, to be taken as they are
+};
+
+// UTF-8 text as Shift-JIS (CP932): ASCII as it is, half-width katakana as single bytes, every
+// other character as its double-byte code. `out` holds the whole text only when converted.
+SjisConversion utf8_to_sjis(std::string_view utf8, std::string& out);
+
+// Shift-JIS text (a name the program gives) as UTF-8, every byte as CP932 reads it; false when
+// it is not valid Shift-JIS (a lead byte without its trail byte, a code with no character).
+bool sjis_to_utf8_exact(std::string_view sjis, std::string& out);
+
 // Appends the UTF-8 form of a code point (an invalid one as U+FFFD).
 void append_utf8(std::string& out, char32_t c);
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/drel_binary.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -129,6 +132,83 @@ TEST(DrelBinary, CommandLineFillsTheCommandTailAndNoMore) {
     if (c.status == 2) {
       EXPECT_NE(run.err.find("longer than MS-DOS's 126 characters"), std::string::npos) << run.err;
     }
+  }
+}
+
+// The rows of the first screen dump of a run (after "--- screen 1").
+std::vector<std::string> first_screen(const std::string& out) {
+  std::vector<std::string> rows;
+  size_t at = out.find("--- screen 1\n");
+  if (at == std::string::npos) return rows;
+  at += 13;
+  for (int i = 0; i < 25 && at < out.size(); ++i) {
+    const size_t end = out.find('\n', at);
+    rows.push_back(out.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return rows;
+}
+
+// The host's names are UTF-8, the program's Shift-JIS: the command tail and the environment
+// go in converted, and a name the program gives opens the host's UTF-8 name.
+TEST(DrelBinary, JapaneseFileAndFolderNames) {
+  test_support::TempFolder folder;
+  std::ifstream sample(std::string(DREL_SOURCE_DATA_DIR) + "/Drel.txt", std::ios::binary);
+  const std::string bank((std::istreambuf_iterator<char>(sample)),
+                         std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bank.empty());
+  folder.write("問題.txt", bank);
+  folder.write("表/Drel.txt", bank);  // 表 is 95h 5Ch in Shift-JIS: its second byte is no '\\'
+  folder.write(std::string("\x96\xe2\x91\xe8") + ".txt", bank);  // 問題 in Shift-JIS bytes
+  folder.write("設定/ZT.def", "G-\r\n");
+  folder.write("conf/ZT.def", "G-\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    const char* title;  // on row 2 of the screen
+  } cases[] = {
+      {{"/F問題.txt"}, {}, "問題.txt"},
+      {{"/F問題.TXT"}, {}, "問題.TXT"},  // ASCII letters in any case, as MS-DOS matches them
+      {{"/F表/drel.txt"}, {}, "表/drel.txt"},
+      {{std::string("/F\x96\xe2\x91\xe8.txt")}, {}, "問題.txt"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--keys=dump,esc", "--program-dir=" DREL_SOURCE_DATA_DIR};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    test_support::DrelProcess drel(args, c.env, folder.path().string());
+    const test_support::DrelRun run = drel.finish();
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> rows = first_screen(run.out);
+    ASSERT_GE(rows.size(), 2u) << run.out;
+    EXPECT_NE(rows[1].find(c.title), std::string::npos) << rows[1];
+  }
+
+  // A definition folder with a Japanese name, through ZTDEF and through --env, reads as one
+  // with an ASCII name does (here: graphics off, so the sheet is drawn in text).
+  auto screen_with = [&folder](const std::vector<std::string>& options,
+                               const std::vector<std::string>& env) {
+    std::vector<std::string> args = {"--keys=dump,esc", "--clock=10:00:00",
+                                     "--program-dir=" DREL_SOURCE_DATA_DIR};
+    args.insert(args.end(), options.begin(), options.end());
+    test_support::DrelProcess drel(args, env, folder.path().string());
+    return first_screen(drel.finish().out);
+  };
+  const auto plain = screen_with({}, {"ZTDEF"});
+  const auto ascii = screen_with({}, {"ZTDEF=" + folder.dos_path("conf")});
+  ASSERT_EQ(ascii.size(), 25u);
+  EXPECT_NE(ascii, plain);
+  EXPECT_EQ(screen_with({}, {"ZTDEF=" + folder.dos_path("設定")}), ascii);
+  EXPECT_EQ(screen_with({"--env", "ZTDEF=" + folder.dos_path("設定")}, {"ZTDEF"}), ascii);
+
+  // A character that Shift-JIS cannot write: refused before the program starts, and named.
+  for (auto args : std::vector<std::vector<std::string>>{{"--keys=esc", "/F問題😀.txt"},
+                                                         {"--keys=esc", "--env=X=😀"}}) {
+    test_support::DrelRun run = run_drel(args);
+    EXPECT_EQ(run.status, 2) << args[1];
+    EXPECT_NE(run.err.find("😀"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Shift-JIS"), std::string::npos) << run.err;
   }
 }
 

@@ -104,4 +104,39 @@ TEST(Charset, Utf8Encoding) {
   EXPECT_EQ(utf8(0x110000), "\xEF\xBF\xBD");
 }
 
+// Host names and arguments into Shift-JIS, and the program's names back, both ways exactly.
+TEST(Charset, NamesBetweenUtf8AndShiftJis) {
+  using charset::SjisConversion;
+  struct Case {
+    std::string utf8;
+    SjisConversion result;
+    std::string sjis;  // when converted
+  } cases[] = {
+      {"Drel.txt", SjisConversion::converted, "Drel.txt"},
+      {"問題.txt", SjisConversion::converted, "\x96\xE2\x91\xE8.txt"},
+      {"表", SjisConversion::converted, "\x95\x5C"},  // a second byte of 5Ch
+      {"ｱﾟ", SjisConversion::converted, "\xB1\xDF"},
+      {"①□", SjisConversion::converted, "\x87\x40\x81\xA0"},
+      {"a😀", SjisConversion::no_form, ""},
+      {"é", SjisConversion::no_form, ""},
+      {"\x96\xE2", SjisConversion::not_utf8, ""},      // Shift-JIS bytes already
+      {"\xE5\x95", SjisConversion::not_utf8, ""},      // cut short
+      {"\xC0\x80", SjisConversion::not_utf8, ""},      // overlong
+      {"\xED\xA0\x80", SjisConversion::not_utf8, ""},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(charset::utf8_to_sjis(c.utf8, out), c.result) << c.utf8;
+    if (c.result != SjisConversion::converted) continue;
+    EXPECT_EQ(out, c.sjis) << c.utf8;
+    std::string back;
+    EXPECT_TRUE(charset::sjis_to_utf8_exact(out, back)) << c.utf8;
+    EXPECT_EQ(back, c.utf8);
+  }
+  std::string out;
+  for (const char* bad : {"\x82", "A\x85\x40", "\x80", "\xFD"}) {
+    EXPECT_FALSE(charset::sjis_to_utf8_exact(bad, out)) << bad;
+  }
+}
+
 }  // namespace
