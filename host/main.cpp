@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/bank_fault.h"
 #include "host/console_echo.h"
 #include "host/dos_text.h"
 #include "host/exit_status.h"
@@ -28,6 +29,9 @@
 namespace {
 
 using host::tr;
+
+// The drill's status after a bank it refused.
+constexpr int kBankFault = 1;
 
 int fail(const std::string& message, int status = host::kExitUsage) {
   std::fprintf(stderr, "drel: %s\n", message.c_str());
@@ -123,8 +127,9 @@ int main(int argc, char** argv) {
 
   // MS-DOS keeps the command line in the PSP's command tail: the arguments in Shift-JIS, joined
   // by blanks.
+  const std::vector<std::string> host_args = options.program_args;
   std::vector<std::string> program_args;
-  for (const std::string& arg : options.program_args) {
+  for (const std::string& arg : host_args) {
     std::string dos;
     if (!host::to_dos_text(arg, tr("the argument"), dos, error)) return fail(error);
     program_args.push_back(dos);
@@ -162,5 +167,11 @@ int main(int argc, char** argv) {
   if (trace.is_open()) trace.flush();
   // The program's messages were on the emulated screen, which is gone now: keep them readable.
   if (result.status != 0 && !result.stopped_by_host) host::echo_console(machine.console_log());
+  // After a faulty bank's messages: where drel-bank finds its first fault.
+  if (result.status == kBankFault && !result.stopped_by_host) {
+    const std::string fault =
+        host::bank_fault_line(host::bank_host_path(host_args, config->program_dir));
+    if (!fault.empty()) std::fprintf(stderr, "drel: %s\n", fault.c_str());
+  }
   return result.status;
 }

@@ -212,6 +212,40 @@ TEST(DrelBinary, JapaneseFileAndFolderNames) {
   }
 }
 
+// After the drill's messages about a faulty bank, one line says where drel-bank finds the first
+// fault and how to list them all; in Japanese under a Japanese locale.
+TEST(DrelBinary, AFaultyBankIsPlacedByDrelBanksRules) {
+  test_support::TempFolder folder;
+  std::ifstream sample(std::string(DREL_SOURCE_DATA_DIR) + "/Drel.txt", std::ios::binary);
+  std::string bank((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bank.size(), 3 * 42u);
+  bank.erase(2 * 42 + 10, 1);  // line 3 one byte short
+  const std::string path = folder.write("faulty.txt", bank).string();
+  struct Case {
+    std::vector<std::string> env;
+    std::string line;
+  } cases[] = {
+      {{"LC_ALL=C"}, "drel: " + path + ":3:40: error: "},
+      {{"LC_ALL=ja_JP.UTF-8"}, "drel: " + path + ":3:40: エラー: "},
+  };
+  for (const Case& c : cases) {
+    if (c.env[0].find("ja_JP") != std::string::npos && !have_japanese_locale()) continue;
+    test_support::DrelRun run = run_drel({"--keys=space,space", "/F" + path}, c.env);
+    EXPECT_EQ(run.status, 1) << run.err;
+    // The drill's messages first, then the one line, last.
+    const size_t at = run.err.find(c.line);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Drel> "), std::string::npos) << run.err;
+    EXPECT_LT(run.err.find("Drel> "), at) << run.err;
+    EXPECT_EQ(run.err.find('\n', at), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("drel-bank check " + path, at), std::string::npos) << run.err;
+  }
+  // A bank that cannot be opened has no line to name.
+  test_support::DrelRun missing = run_drel({"--keys=space", "/F" + folder.host_path("none.txt")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.find("drel-bank"), std::string::npos) << missing.err;
+}
+
 TEST(DrelBinary, HelpAndVersion) {
   test_support::DrelRun help = run_drel({"--help"});
   EXPECT_EQ(help.status, 0);
