@@ -66,7 +66,8 @@ std::string bank_fault_line(const std::string& path) {
   std::string contents, error;
   if (!drel_bank::read_whole_file(path, contents, error)) return {};
   const drel_bank::CheckResult result = drel_bank::check_bank(contents);
-  // drel-bank's messages in the language drel speaks.
+  // drel-bank's messages in the language drel speaks, from drel-bank's catalogue.
+  drel_bank::bind_messages();
   const bool japanese = std::strstr(tr(""), "Language: ja") != nullptr;
   for (const drel_bank::Diagnostic& d : result.diagnostics) {
     if (d.severity != drel_bank::Severity::error) continue;

@@ -69,6 +69,39 @@ TEST(DrelBankCli, SpeaksJapaneseInAJapaneseLocale) {
   EXPECT_NE(run.output.find("エラー 1 件、警告 0 件 (1 ファイル)"), std::string::npos);
 }
 
+// The language is gettext's choice from the environment, as for every program: its catalogue
+// under a Japanese locale (LC_ALL, LC_MESSAGES, LANG, and LANGUAGE's list when a locale is set),
+// English where the locale is C or not a locale of this system.
+TEST(DrelBankCli, TheLanguageIsGettextsChoice) {
+  struct Case {
+    const char* environment;
+    bool japanese;
+  } cases[] = {
+      {"LC_ALL=ja_JP.UTF-8", true},
+      {"LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8", true},
+      {"LC_ALL= LANG=ja_JP.UTF-8 LC_MESSAGES=C", false},
+      {"LC_ALL=ja_JP.UTF-8 LANGUAGE=fr:ja", true},
+      {"LC_ALL=C LANGUAGE=ja", false},
+      {"LC_ALL=ja", false},  // no such locale: C
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        std::string("env -u LANGUAGE ") + c.environment + " " + DREL_BANK_BINARY + " check 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+    EXPECT_EQ(output.rfind(c.japanese ? "drel-bank: 検査するファイルがありません"
+                                      : "drel-bank: no file to check",
+                           0),
+              0u)
+        << c.environment << ": " << output;
+  }
+}
+
 TEST(DrelBankCli, BuildWritesNothingOnError) {
   const std::string target = write_temp_file("target.txt", "old bank");
   const std::string source = write_temp_file("long.src.txt", "T\n" + std::string(41, 'x') + "\n");

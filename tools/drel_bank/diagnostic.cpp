@@ -1,21 +1,59 @@
 #include "diagnostic.h"
 
+#include <libintl.h>
+
 #include <algorithm>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace drel_bank {
 
-Language language_from_environment() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) {
-      return std::strncmp(value, "ja", 2) == 0 ? Language::japanese : Language::english;
-    }
+namespace {
+
+constexpr char kDomain[] = "drel-bank";
+
+std::string catalogue_dir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::string build_dir = DREL_BUILD_DIR;
+  if (!ec && exe.string().compare(0, build_dir.size(), build_dir) == 0) {
+    return build_dir + "/locale";
   }
-  return Language::english;
+  return DREL_INSTALLED_LOCALE_DIR;
+}
+
+}  // namespace
+
+void bind_messages() {
+  static const bool bound = [] {
+    bindtextdomain(kDomain, catalogue_dir().c_str());
+    bind_textdomain_codeset(kDomain, "UTF-8");
+    return true;
+  }();
+  (void)bound;
+}
+
+Language language_from_environment() {
+  std::setlocale(LC_MESSAGES, "");
+  bind_messages();
+  // The catalogue gettext found says its language in its header.
+  return std::strstr(dgettext(kDomain, ""), "Language: ja") ? Language::japanese
+                                                            : Language::english;
+}
+
+const char* translated(const char* en, const char* ja) {
+  const char* t = dgettext(kDomain, en);
+  return t != en ? t : ja;
+}
+
+std::string Text::in(Language language) const {
+  if (language != Language::japanese) return en;
+  return translated(en.c_str(), ja.c_str());
 }
 
 std::string format(const char* pattern, ...) {

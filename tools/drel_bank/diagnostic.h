@@ -10,18 +10,27 @@ namespace drel_bank {
 enum class Language { english, japanese };
 enum class Severity { error, warning };
 
-// Japanese when the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty starts
-// with "ja"; English otherwise.
+// The language gettext chooses for drel-bank's messages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG,
+// as for every program): Japanese when it finds the Japanese catalogue, English otherwise. Takes
+// the locale's messages from the environment and binds the catalogue first.
 Language language_from_environment();
 
-// A text in both languages; the tool picks one when it prints.
+// Binds drel-bank's catalogue (domain "drel-bank"): beside the build when the program runs from
+// its build tree, else where it was installed. For a program that prints drel-bank's
+// diagnostics without calling language_from_environment (drel).
+void bind_messages();
+
+// A text in both languages; the tool picks one when it prints. Its Japanese is the catalogue's
+// translation of the English, or `ja` where the catalogue has none (a text made with values in
+// it, or one newer than the catalogue).
 struct Text {
   std::string en;
   std::string ja;
-  const std::string& in(Language language) const {
-    return language == Language::japanese ? ja : en;
-  }
+  std::string in(Language language) const;
 };
+
+// The catalogue's Japanese for `en` (help texts), or `ja` where it has none.
+const char* translated(const char* en, const char* ja);
 
 // printf formatting into a string.
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));

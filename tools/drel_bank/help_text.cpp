@@ -19,8 +19,8 @@ Commands:
   show BANK --question N [--variant V | --set S]
                                         show a variant as the drill shows it
 
-Run "drel-bank COMMAND --help" for the details of a command. Messages are in Japanese when the
-locale (LC_ALL, LC_MESSAGES or LANG) starts with "ja".
+Run "drel-bank COMMAND --help" for the details of a command. Messages are in Japanese under a
+Japanese locale (LANGUAGE, LC_ALL, LC_MESSAGES or LANG, as gettext reads them).
 )";
 
 constexpr const char* overview_ja = R"(使い方: drel-bank コマンド [引数]
@@ -38,8 +38,8 @@ Drel の問題集テキストを検査し、作り、表示します。問題集
   show 問題集 --question N [--variant V | --set S]
                                         変種を Drel と同じように表示する
 
-各コマンドの詳細は "drel-bank コマンド --help" で。ロケール (LC_ALL、LC_MESSAGES、LANG) が
-"ja" で始まるときメッセージは日本語になります。
+各コマンドの詳細は "drel-bank コマンド --help" で。日本語のロケール (gettext の読む
+LANGUAGE、LC_ALL、LC_MESSAGES、LANG) ではメッセージは日本語になります。
 )";
 
 constexpr const char* check_en = R"(Usage: drel-bank check [--strict] FILE...
@@ -180,11 +180,14 @@ constexpr const char* show_ja =
 
 const char* help_text(const std::string& command, Language language) {
   const bool ja = language == Language::japanese;
-  if (command == "check") return ja ? check_ja : check_en;
-  if (command == "build") return ja ? build_ja : build_en;
-  if (command == "source") return ja ? source_ja : source_en;
-  if (command == "show") return ja ? show_ja : show_en;
-  return ja ? overview_ja : overview_en;
+  auto pick = [ja](const char* en, const char* japanese) {
+    return ja ? translated(en, japanese) : en;
+  };
+  if (command == "check") return pick(check_en, check_ja);
+  if (command == "build") return pick(build_en, build_ja);
+  if (command == "source") return pick(source_en, source_ja);
+  if (command == "show") return pick(show_en, show_ja);
+  return pick(overview_en, overview_ja);
 }
 
 }  // namespace drel_bank

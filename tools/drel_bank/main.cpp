@@ -23,7 +23,7 @@ constexpr int exit_usage = 2;
 
 Language language = Language::english;
 
-const std::string& say(const Text& text) {
+std::string say(const Text& text) {
   return text.in(language);
 }
 
