@@ -48,6 +48,28 @@ void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell)
     if (!params.empty()) params += ';';
     params += p;
   };
+  if (mode_ == ColourMode::none) {
+    // Without colours, only the attributes every terminal knows since the VT100 (0, 1, 4, 7):
+    // one to go off resets them all, and those that stay are set again. A reversed cell is
+    // reverse video; the colours are the terminal's own.
+    const bool bold = cell.blank() && bold_known_ ? bold_ : cell.bold;
+    const bool known = underline_known_ && bold_known_ && reverse_known_;
+    const bool off = !known || (underline_ && !cell.underline) || (bold_ && !bold) ||
+                     (reverse_ && !cell.reverse);
+    if (off) add("0");
+    if (cell.underline && (off || !underline_)) add("4");
+    if (bold && (off || !bold_)) add("1");
+    if (cell.reverse && (off || !reverse_)) add("7");
+    underline_known_ = bold_known_ = reverse_known_ = true;
+    underline_ = cell.underline;
+    bold_ = bold;
+    reverse_ = cell.reverse;
+    if (params.empty()) return;
+    out += "\x1b[";
+    out += params;
+    out += 'm';
+    return;
+  }
   if (!underline_known_ || underline_ != cell.underline) {
     add(cell.underline ? "4" : "24");
     underline_known_ = true;
@@ -58,28 +80,19 @@ void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell)
     bold_known_ = true;
     bold_ = cell.bold;
   }
-  if (mode_ == ColourMode::none) {
-    // Without colours a reversed cell is reverse video, and the rest is the terminal's own.
-    if (!reverse_known_ || reverse_ != cell.reverse) {
-      add(cell.reverse ? "7" : "27");
-      reverse_known_ = true;
-      reverse_ = cell.reverse;
-    }
-  } else {
-    if (need_fg && (!fg_known_ || !(fg_ == colours.fg))) {
-      std::string p;
-      append_colour(p, mode_, colours.fg, false);
-      add(p);
-      fg_known_ = true;
-      fg_ = colours.fg;
-    }
-    if (!bg_known_ || !(bg_ == colours.bg)) {
-      std::string p;
-      append_colour(p, mode_, colours.bg, true);
-      add(p);
-      bg_known_ = true;
-      bg_ = colours.bg;
-    }
+  if (need_fg && (!fg_known_ || !(fg_ == colours.fg))) {
+    std::string p;
+    append_colour(p, mode_, colours.fg, false);
+    add(p);
+    fg_known_ = true;
+    fg_ = colours.fg;
+  }
+  if (!bg_known_ || !(bg_ == colours.bg)) {
+    std::string p;
+    append_colour(p, mode_, colours.bg, true);
+    add(p);
+    bg_known_ = true;
+    bg_ = colours.bg;
   }
   if (params.empty()) return;
   out += "\x1b[";

@@ -181,6 +181,24 @@ TEST(ScreenWriter, AmbiguousCharactersKnownNarrowAreWrittenInRuns) {
   }
 }
 
+// Without colours: no colour sequence, and only the attributes of the VT100 (0 bold underline
+// reverse), all reset when one goes off.
+TEST(ScreenWriter, WithoutColoursOnlyBoldUnderlineAndReverse) {
+  auto before = std::make_unique<TerminalScreen>();
+  put(*before, 24, 79, "z");
+  auto after = std::make_unique<TerminalScreen>(*before);
+  put(*after, 1, 0, "A", 1, {255, 255, 0});
+  after->at(1, 0).bold = true;
+  put(*after, 1, 1, "B", 1, {255, 0, 0});
+  after->at(1, 1).underline = true;
+  put(*after, 1, 2, "C");
+  after->at(1, 2).reverse = true;
+  after->at(1, 2).bg = {0, 255, 255};
+  put(*after, 1, 3, "D");
+  EXPECT_EQ(change(*before, *after, ColourMode::none),
+            "\x1b[2;1H\x1b[1mA\x1b[0;4mB\x1b[0;7mC\x1b[0mD");
+}
+
 TEST(ScreenWriter, CursorShownOnlyWhereTheMachineShowsIt) {
   auto hidden = std::make_unique<TerminalScreen>();
   auto shown = std::make_unique<TerminalScreen>();
