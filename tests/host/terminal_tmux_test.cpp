@@ -410,16 +410,24 @@ TEST(TerminalTmux, TheMarkingReadsWithoutColours) {
     // The wrong answer chosen, the paper marked again: the chosen ■ plain, the correct one
     // still underlined; then the right one: one plain ■.
     const int wrong = (correct + 1) % 4;
+    // Each step ends on another current question: its entry bold says the keys are done.
+    auto wait_current = [&grid_row](int q) {
+      for (int i = 0; i < 400; ++i) {
+        const std::vector<PaneCell> row = grid_row(q);
+        if (!row.empty() && row[0].bold) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      return false;
+    };
     t.keys(std::to_string(wrong + 1) + " a n");
-    ASSERT_TRUE(t.wait_for("不合格"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(wait_current(2));
     row1 = grid_row(1);
     EXPECT_EQ(row1[static_cast<size_t>(wrong)].text, "■");
     EXPECT_FALSE(row1[static_cast<size_t>(wrong)].underline);
     EXPECT_EQ(row1[static_cast<size_t>(correct)].text, "■");
     EXPECT_TRUE(row1[static_cast<size_t>(correct)].underline);
-    t.keys("b " + std::to_string(correct + 1) + " a n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.keys("b " + std::to_string(correct + 1) + " a n n");
+    ASSERT_TRUE(wait_current(3));
     row1 = grid_row(1);
     for (int a = 0; a < 4; ++a) {
       EXPECT_EQ(row1[static_cast<size_t>(a)].text, a == correct ? "■" : "□");
