@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "machine/font_rom.h"
 
 #include "screen_writer.h"
 
@@ -217,6 +220,74 @@ TEST(TerminalCells, OtherShapesBecomeBlocks) {
   EXPECT_EQ(out->at(2, 2).bg, kWhite);
   EXPECT_EQ(text(out->at(2, 2)), "▄");
   EXPECT_EQ(out->at(2, 2).fg, kGrey);
+}
+
+// Draws full-width letters (JIS row 3 codes) from pixel (x, y) as the framework's large lettering
+// does: the shadow in colour 1 three pixels right and two down, then the bold face in colour 7.
+void draw_lettering(DisplaySnapshot& s, int x, int y, const std::vector<uint8_t>& codes) {
+  for (int layer = 0; layer < 2; ++layer) {
+    for (size_t i = 0; i < codes.size(); ++i) {
+      const uint8_t* glyph = machine::font_kanji(0x03, codes[i]);
+      for (int line = 0; line < 16; ++line) {
+        const int dots = glyph[2 * line] << 8 | glyph[2 * line + 1];
+        const int bold = (dots | dots << 1 | dots >> 15) & 0xFFFF;
+        for (int d = 0; d < 16; ++d) {
+          if (!(bold >> (15 - d) & 1)) continue;
+          const int px = x + 16 * static_cast<int>(i) + d + (layer == 0 ? 3 : 0);
+          const int py = y + line + (layer == 0 ? 2 : 0);
+          fill_rect(s, 0, px, py, px, py, layer == 0 ? 1 : 7);
+        }
+      }
+    }
+  }
+}
+
+// The large lettering reads as its letters, each on the two cells it mostly covers; a shape that
+// is not a word of them stays blocks.
+TEST(TerminalCells, LargeLetteringBecomesItsLetters) {
+  struct Case {
+    std::vector<uint8_t> codes;  // JIS row 3: 41h 'Ａ'..., 61h 'ａ'...
+    int x;
+    std::string shown;  // row 1 from column (x + 4) / 8, two cells a letter; empty: not letters
+  } cases[] = {
+      {{0x44, 0x72, 0x65, 0x6C}, 35, "Ｄｒｅｌ"},
+      {{0x41, 0x31}, 80, "Ａ１"},
+      {{0x41, 0x31}, 86, "Ａ１"},
+      {{0x41}, 80, ""},  // one letter alone is no word
+  };
+  for (const Case& c : cases) {
+    auto s = graphics_scene();
+    draw_lettering(*s, c.x, 16, c.codes);
+    auto out = cells(*s);
+    const int col = (c.x + 4) / 8;
+    const std::string shown =
+        row_text(*out, 1, col, col + 2 * static_cast<int>(c.codes.size()) - 1);
+    SCOPED_TRACE(c.x);
+    if (c.shown.empty()) {
+      EXPECT_EQ(shown.find("Ａ"), std::string::npos) << shown;
+      continue;
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(out->at(1, col).fg, kWhite);
+    EXPECT_EQ(out->at(1, col).bg, kGrey);
+    EXPECT_EQ(out->at(1, col).width, 2);
+    // The shadow's cells past the word are blank.
+    EXPECT_EQ(text(out->at(1, col + 2 * static_cast<int>(c.codes.size()))), " ");
+  }
+  // A letter with one dot missing is not the letter, and what is left is no word.
+  auto s = graphics_scene();
+  draw_lettering(*s, 35, 16, {0x44, 0x72});
+  const uint8_t* d = machine::font_kanji(0x03, 0x44);
+  int line = 0;
+  while (line < 16 && d[2 * line] == 0 && d[2 * line + 1] == 0) ++line;
+  ASSERT_LT(line, 16);
+  const int dots = d[2 * line] << 8 | d[2 * line + 1];
+  const int first = __builtin_clz(static_cast<unsigned>(dots) << 16);
+  fill_rect(*s, 0, 35 + first, 16 + line, 35 + first, 16 + line, 0);
+  auto out = cells(*s);
+  const std::string shown = row_text(*out, 1, 4, 7);
+  EXPECT_EQ(shown.find("Ｄ"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("ｒ"), std::string::npos) << shown;
 }
 
 TEST(TerminalCells, TwentyRowMode) {
