@@ -1,10 +1,12 @@
-// How long a full redraw takes (a front end redraws once per key or display change):
+// How long a full redraw takes (a front end redraws once per key or display change), as pixels
+// and as terminal cells:
 //   build/dev/tests/render/render_benchmark
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "render/frame.h"
+#include "render/terminal_cells.h"
 #include "render/text_dump.h"
 #include "screen_writer.h"
 
@@ -37,6 +39,25 @@ void BM_RenderFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The terminal's cells of the busy screen, and of a plane of fine shapes in every cell (the
+// worst case for finding large lettering: every cell a block pattern, every column in use).
+void BM_TerminalCells(benchmark::State& state) {
+  auto s = busy_screen();
+  if (state.range(0) == 1) {
+    s->text_display = false;
+    for (int y = 0; y < 400; y += 4) {
+      for (int x = (y / 4) % 2 * 2; x < 640; x += 4)
+        render_test::fill_rect(*s, 0, x, y, x + 1, y + 1, 7);
+    }
+  }
+  auto screen = std::make_unique<render::TerminalScreen>();
+  for (auto _ : state) {
+    render::terminal_cells(*s, *screen);
+    benchmark::DoNotOptimize(screen->cells.data());
+  }
+}
+BENCHMARK(BM_TerminalCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TextDump(benchmark::State& state) {
   auto s = busy_screen();
