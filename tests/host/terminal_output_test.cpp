@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <term.h>
+
 #include "host/terminal/key_parser.h"
 #include "host/terminal/terminfo_keys.h"
 
@@ -18,7 +20,9 @@ struct Terminal {
   std::string error;
 };
 
+// Each terminal in turn becomes terminfo's current one; the one before is let go.
 Terminal terminal(const char* term) {
+  if (cur_term) del_curterm(cur_term);
   setenv("TERM", term, 1);
   host::KeyParser parser;
   Terminal t;
@@ -66,6 +70,7 @@ TEST(TerminalOutput, TerminfosStringsWhereTheyDifferFromAnsi) {
     EXPECT_NE(t.error.find("--keys"), std::string::npos) << t.error;
   }
 
+  if (cur_term) del_curterm(cur_term);
   if (saved) {
     setenv("TERM", old.c_str(), 1);
   } else {
