@@ -54,7 +54,9 @@ class Tmux {
   explicit Tmux(const std::vector<std::string>& args,
                 const std::string& env = "COLORTERM=truecolor", int rows = 25) {
     socket_ = "drel-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_);
-    std::string drel = "env " + env + " " + quote(test_support::drel_path()) +
+    // drel's messages in English unless the test asks for a language.
+    const std::string locale = env.find("LC_ALL=") == std::string::npos ? " LC_ALL=C.UTF-8" : "";
+    std::string drel = "env -u LANGUAGE " + env + locale + " " + quote(test_support::drel_path()) +
                        " --program-dir=" + quote(DREL_SOURCE_DATA_DIR);
     for (const std::string& a : args) drel += " " + quote(a);
     const std::string pane = drel + "; echo EXIT=$?; stty -a; sleep 600";

@@ -40,8 +40,17 @@ int status_of(int wstatus) {
 }
 
 // Starts drel with its standard input closed and its output into the two files.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& given_env,
             const std::string& cwd, int out_fd, int err_fd) {
+  // drel's messages in English, whatever the tester's locale, unless the test asks for one.
+  std::vector<std::string> env = given_env;
+  bool locale_given = false;
+  for (const std::string& add : env) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+      locale_given = locale_given || name_of(add) == name;
+    }
+  }
+  if (!locale_given) env.insert(env.end(), {"LANGUAGE", "LC_MESSAGES", "LANG", "LC_ALL=C.UTF-8"});
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     std::string var = *e;
