@@ -1,9 +1,9 @@
 #include "host/headless.h"
-#include "host/messages.h"
 
 #include <memory>
 
 #include "host/exit_status.h"
+#include "host/messages.h"
 #include "host/png_dump.h"
 #include "render/text_dump.h"
 

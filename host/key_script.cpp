@@ -1,9 +1,9 @@
 #include "host/key_script.h"
-#include "host/messages.h"
 
 #include <cctype>
 
 #include "host/key_table.h"
+#include "host/messages.h"
 
 namespace host {
 

@@ -1,11 +1,12 @@
 #include "host/options.h"
-#include "host/messages.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "host/messages.h"
 
 namespace host {
 

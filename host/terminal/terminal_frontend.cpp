@@ -1,5 +1,4 @@
 #include "host/terminal/terminal_frontend.h"
-#include "host/messages.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "host/exit_status.h"
+#include "host/messages.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"

@@ -1,9 +1,10 @@
 #include "host/terminal/terminal_output.h"
-#include "host/messages.h"
 
 #include <cstdlib>
 
 #include <term.h>
+
+#include "host/messages.h"
 
 namespace host {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/exit_status.h"
+#include "host/messages.h"
 #include "host/window/quiet_stderr.h"
 #include "host/window/stop_signals.h"
 #include "host/window/window_frontend.h"
@@ -40,12 +41,15 @@ RunResult run_window(machine::Machine& machine, const std::function<void()>& ent
     } else if (invisible(SDL_GetCurrentVideoDriver())) {
       const char* display = std::getenv("DISPLAY");
       no_window = display && *display
-                      ? std::string("no display answers at DISPLAY=") + display
-                      : std::string("no display to show it on (DISPLAY is not set)");
+                      ? format_message(tr("no display answers at DISPLAY=%s"), display)
+                      : std::string(tr("no display to show it on (DISPLAY is not set)"));
       SDL_Quit();
     }
   }
-  if (!no_window.empty()) return {kExitNoDisplay, false, "cannot open a window: " + no_window};
+  if (!no_window.empty()) {
+    return {kExitNoDisplay, false,
+            format_message(tr("cannot open a window: %s"), no_window.c_str())};
+  }
   std::optional<std::string> readback;
   if (const char* path = std::getenv(kReadbackVariable); path && *path) readback = path;
   RunResult result;
@@ -54,7 +58,7 @@ RunResult run_window(machine::Machine& machine, const std::function<void()>& ent
     std::string why;
     if (!window.open(&why)) {
       SDL_Quit();
-      return {kExitNoDisplay, false, "cannot open a window: " + why};
+      return {kExitNoDisplay, false, format_message(tr("cannot open a window: %s"), why.c_str())};
     }
     catch_stop_signals();
     machine.set_host(&window);
