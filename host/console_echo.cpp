@@ -29,8 +29,12 @@ std::string without_escape_sequences(const std::string& text) {
 
 }  // namespace
 
+std::string console_text(const std::string& shift_jis) {
+  return render::sjis_to_utf8(without_escape_sequences(shift_jis));
+}
+
 void echo_console(const std::string& shift_jis) {
-  std::string text = render::sjis_to_utf8(without_escape_sequences(shift_jis));
+  std::string text = console_text(shift_jis);
   if (text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), stderr);
   if (text.back() != '\n') std::fputc('\n', stderr);

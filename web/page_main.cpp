@@ -1,0 +1,35 @@
+// The page's drel: the program on the emulated machine, its drive A: the page's files in /drel
+// (the bank and the definition files the page chose), its command line the page's arguments.
+#include <string>
+#include <vector>
+
+#include "crt/startup.h"
+#include "host/console_echo.h"
+#include "host/program.h"
+#include "machine/machine.h"
+#include "web/page_frontend.h"
+#include "web/page_host.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // MS-DOS keeps the command line in the PSP's 127-byte command tail.
+  size_t tail = 0;
+  for (const std::string& arg : args) tail += 1 + arg.size();
+  if (tail > 126) {
+    drel_page_ended(2, "The program's command line is longer than MS-DOS's 126 characters.");
+    return 2;
+  }
+
+  machine::MachineConfig config;
+  config.program_dir = "/drel";
+  config.current_dir = "/drel";
+  machine::Machine machine(config);
+  web::PageFrontend page;
+  machine.set_host(&page);
+  const int status = machine.run([] { crt::start(host::program_main()); }, args);
+  page.present(machine);
+  // As the terminal echoes it: the program's messages, when it ended with a fault.
+  const std::string console = status != 0 ? host::console_text(machine.console_log()) : "";
+  drel_page_ended(status, console.c_str());
+  return status;
+}
