@@ -9,6 +9,7 @@
 #include "crt/startup.h"
 #include "host/console_echo.h"
 #include "host/headless.h"
+#include "host/help_text.h"
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/program.h"
@@ -27,6 +28,14 @@ int main(int argc, char** argv) {
   host::ParsedOptions parsed = host::parse_host_options(argc, argv);
   if (!parsed.error.empty()) return fail(parsed.error);
   const host::HostOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(host::kHelpText, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(host::kVersionText, stdout);
+    return 0;
+  }
   if (options.frontend == host::Frontend::terminal || options.frontend == host::Frontend::window) {
     return fail("this build of drel has only the headless front end");
   }

@@ -40,8 +40,8 @@ int status_of(int wstatus) {
 }
 
 // Starts drel with its standard input closed and its output into the two files.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& cwd, int out_fd, int err_fd) {
+pid_t spawn(const std::string& path, const std::vector<std::string>& args,
+            const std::vector<std::string>& env, const std::string& cwd, int out_fd, int err_fd) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     std::string var = *e;
@@ -67,15 +67,15 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     dup2(err_fd, 2);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
-    std::string path = drel_path();
-    argv.push_back(path.data());
+    std::string program = path;
+    argv.push_back(program.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
-    execve(path.c_str(), argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   return pid;
@@ -84,6 +84,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
 }  // namespace
 
 std::string drel_path() {
+  const char* under_test = std::getenv("DREL_UNDER_TEST");
+  return under_test && *under_test ? under_test : DREL_BINARY;
+}
+
+std::string built_drel_path() {
   return DREL_BINARY;
 }
 
@@ -92,12 +97,17 @@ DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::st
   return process.finish();
 }
 
+DrelRun run_built_drel(const std::vector<std::string>& args) {
+  DrelProcess process(args, {}, "", built_drel_path());
+  return process.finish();
+}
+
 DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                         const std::string& cwd) {
+                         const std::string& cwd, const std::string& program) {
   out_fd_ = temp_fd();
   err_fd_ = temp_fd();
   if (out_fd_ < 0 || err_fd_ < 0) return;
-  pid_ = spawn(args, env, cwd, out_fd_, err_fd_);
+  pid_ = spawn(program.empty() ? drel_path() : program, args, env, cwd, out_fd_, err_fd_);
 }
 
 DrelProcess::~DrelProcess() {

@@ -19,12 +19,16 @@ struct DrelRun {
 // entry "NAME" without "=" removes the variable.
 DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
+// The same with this build's own drel, whichever drel is under test.
+DrelRun run_built_drel(const std::vector<std::string>& args);
+
 // A drel running in the background (a window front end, for instance), in folder `cwd` when
-// one is given. Killed when the object goes while it still runs.
+// one is given; `program` instead of the drel under test when given. Killed when the object
+// goes while it still runs.
 class DrelProcess {
  public:
   DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-              const std::string& cwd = "");
+              const std::string& cwd = "", const std::string& program = "");
   ~DrelProcess();
   DrelProcess(const DrelProcess&) = delete;
   DrelProcess& operator=(const DrelProcess&) = delete;
@@ -43,7 +47,10 @@ class DrelProcess {
   int status_ = -1;
 };
 
-// The path of the drel binary under test.
+// The path of the drel binary under test: DREL_UNDER_TEST when it is set (another build of drel,
+// such as the WebAssembly one under Node, put through the same tests), otherwise this build's.
 std::string drel_path();
+// This build's own drel.
+std::string built_drel_path();
 
 }  // namespace test_support
