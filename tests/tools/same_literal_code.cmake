@@ -1,0 +1,29 @@
+# Compiles each SOURCES file twice to assembly: from the tree with GCC converting its literals
+# (-fexec-charset=CP932) and from its rewritten copy in BINARY_DIR/shift_jis_literals, and fails
+# unless the two are identical.
+set(work ${BINARY_DIR}/shift_jis_literals_check)
+file(MAKE_DIRECTORY ${work})
+set(flags -std=c++20 -I${SOURCE_DIR} -O1 -g0 -S)
+set(compared 0)
+foreach(source ${SOURCES})
+  file(RELATIVE_PATH relative ${SOURCE_DIR} ${source})
+  string(REPLACE "/" "_" name ${relative})
+  execute_process(COMMAND ${COMPILER} ${flags} -fexec-charset=CP932 ${source} -o ${work}/${name}.gcc.s
+                  RESULT_VARIABLE status_gcc)
+  execute_process(COMMAND ${COMPILER} ${flags} ${BINARY_DIR}/shift_jis_literals/${relative}
+                          -o ${work}/${name}.copy.s
+                  RESULT_VARIABLE status_copy)
+  if(NOT status_gcc EQUAL 0 OR NOT status_copy EQUAL 0)
+    message(FATAL_ERROR "${relative}: does not compile (${status_gcc}, ${status_copy})")
+  endif()
+  file(READ ${work}/${name}.gcc.s gcc_code)
+  file(READ ${work}/${name}.copy.s copy_code)
+  if(NOT gcc_code STREQUAL copy_code)
+    message(FATAL_ERROR "${relative}: the rewritten copy compiles to other code; see ${work}")
+  endif()
+  math(EXPR compared "${compared} + 1")
+endforeach()
+if(compared EQUAL 0)
+  message(FATAL_ERROR "no sources to compare")
+endif()
+message(STATUS "${compared} sources compile to the same code")
