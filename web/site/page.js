@@ -21,7 +21,7 @@
   // What tests and benchmarks read back.
   const state = {
     frames: 0, lastFrameAt: 0, firstFrameAt: 0, ended: null, tones: [], running: false,
-    bankName: null,
+    waiting: false, bankName: null,
   };
   window.drel = state;
 
@@ -98,6 +98,8 @@
 
     // The program waits for input: wake it when a key comes or the time is up.
     wait(ms, wakeUp) {
+      // A run that another took the place of stays suspended, and goes with its instance.
+      if (this.over) return;
       if (this.toneOnAt !== null && !sustained && audio && audio.state === 'running') {
         // The buzzer stays on while the program waits: it sounds until it goes off.
         sustained = oscillator(Math.max(audio.currentTime, toneFreeAt));
@@ -108,13 +110,15 @@
       }
       this.waker = wakeUp;
       this.timer = setTimeout(() => this.wake(), ms);
+      if (this === run) state.waiting = true;
     }
 
     wake() {
       const wakeUp = this.waker;
-      if (!wakeUp) return;
+      if (!wakeUp || this.over) return;
       this.waker = null;
       clearTimeout(this.timer);
+      if (this === run) state.waiting = false;
       wakeUp();
     }
 
@@ -193,8 +197,11 @@
     return list;
   }
 
+  // Host options (a fixed clock from ?clock=HH:MM:SS), then the program's command line.
   function programArgs() {
-    return $('args').value.split(/\s+/).filter((a) => a.length > 0);
+    const clock = new URLSearchParams(location.search).get('clock');
+    const host = clock ? ['--clock=' + clock] : [];
+    return host.concat(['--'], $('args').value.split(/\s+/).filter((a) => a.length > 0));
   }
 
   async function startRun() {
@@ -203,6 +210,7 @@
     run = thisRun;
     state.ended = null;
     state.running = true;
+    state.waiting = false;
     $('ended').hidden = true;
     const drive = driveFiles();
     describeFiles();
