@@ -1,7 +1,6 @@
 #include "web/page_frontend.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "web/page_host.h"
@@ -48,9 +47,13 @@ void PageFrontend::present(machine::Machine& machine) {
   machine.snapshot(*snapshot_);
   render::render_frame(*snapshot_, frame_);
   const size_t pixels = static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight;
-  for (size_t i = 0; i < pixels; ++i) {
-    std::memcpy(&rgba_[i * 4], &frame_.rgb[i * 3], 3);
-    rgba_[i * 4 + 3] = 0xFF;
+  const uint8_t* in = frame_.rgb.data();
+  uint8_t* out = rgba_.data();
+  for (size_t i = 0; i < pixels; ++i, in += 3, out += 4) {
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
+    out[3] = 0xFF;
   }
   drel_page_present(rgba_.data(), render::kFrameWidth, render::kFrameHeight);
   shown_version_ = machine.display_version();

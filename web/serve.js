@@ -19,11 +19,13 @@ const TYPES = {
   '.json': 'application/json',
 };
 
-// Serves `root` on 127.0.0.1:`port` (0: any free port). Resolves to { server, port, sent },
-// `sent` counting the bytes of every response body as it went out.
+// Serves `folder` on 127.0.0.1:`port` (0: any free port); `extra` maps paths to handlers of
+// their own. Resolves to { server, port, stats }, stats counting the requests and the bytes of
+// every response body sent.
 function serve(folder, port = 0, extra = {}) {
   const root = path.resolve(folder);
   const stats = { bytes: 0, requests: 0 };
+  const gzipped = new Map();
   const server = http.createServer((request, response) => {
     stats.requests++;
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -37,24 +39,43 @@ function serve(folder, port = 0, extra = {}) {
       return;
     }
     if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
+    fs.stat(file, (statError, stat) => {
+      if (statError || !stat.isFile()) {
+        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+        return;
+      }
+      // Revalidated on every use, as static hosts do it: unchanged files cost no body.
+      const etag = '"' + stat.size.toString(16) + '-' + Math.floor(stat.mtimeMs).toString(16) + '"';
+      const headers = {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+        'ETag': etag,
+      };
+      if (request.headers['if-none-match'] === etag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      send(file, request, response, headers);
+    });
+  });
+  function send(file, request, response, headers) {
     fs.readFile(file, (error, data) => {
       if (error) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;
       }
-      const headers = {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      };
+      headers['Vary'] = 'Accept-Encoding';
       if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-        data = zlib.gzipSync(data, { level: 9 });
+        const key = file + headers['ETag'];
+        if (!gzipped.has(key)) gzipped.set(key, zlib.gzipSync(data, { level: 9 }));
+        data = gzipped.get(key);
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = data.length;
       stats.bytes += data.length;
       response.writeHead(200, headers).end(data);
     });
-  });
+  }
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve({ server, port: server.address().port, stats }));

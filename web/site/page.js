@@ -204,6 +204,22 @@
     return host.concat(['--'], $('args').value.split(/\s+/).filter((a) => a.length > 0));
   }
 
+  // The program's module, compiled once for every run.
+  let compiled = null;
+
+  function compileProgram() {
+    const fetched = fetch('drel.wasm');
+    const fromBytes = () => fetched
+      .then((r) => {
+        if (!r.ok) throw new Error('drel.wasm: HTTP ' + r.status);
+        return r.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.compile(bytes));
+    if (typeof WebAssembly.compileStreaming !== 'function') return fromBytes();
+    // Streaming needs the server to call it application/wasm; otherwise from the bytes.
+    return WebAssembly.compileStreaming(fetched.then((r) => r.clone())).catch(fromBytes);
+  }
+
   async function startRun() {
     if (run) run.over = true;
     const thisRun = new Run();
@@ -224,7 +240,14 @@
         }],
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
-        locateFile: (path) => path,
+        instantiateWasm: (imports, receive) => {
+          compiled.then((module) => WebAssembly.instantiate(module, imports))
+            .then((instance) => receive(instance))
+            .catch((e) => {
+              if (thisRun === run) showMessage('The program could not be started: ' + e);
+            });
+          return {};
+        },
       });
     } catch (e) {
       if (thisRun === run) showMessage('The program could not be started: ' + e);
@@ -457,16 +480,6 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  function loadScript(src) {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = src;
-      script.onload = resolve;
-      script.onerror = () => reject(new Error(src + ' could not be loaded'));
-      document.head.appendChild(script);
-    });
-  }
-
   async function main() {
     fitCanvas();
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -479,23 +492,25 @@
     }
     const params = new URLSearchParams(location.search);
     $('args').value = params.get('args') || '';
-    const program = loadScript('drel.js');
+    compiled = compileProgram();
+    // The kept files are looked up while the program loads.
+    const keptFiles = openDb().then(async (opened) => {
+      db = opened;
+      files.bank = (await kept('bank')) || null;
+      files.def = (await kept('def')) || null;
+    }).catch((e) => {
+      showMessage('This browser keeps no files for the page (' + e.message + '): a bank you ' +
+        'choose is used for this visit only.');
+    });
     try {
-      [sample.bank, sample.def] =
-        await Promise.all([fetchSample('sample/Drel.txt'), fetchSample('sample/ZT.def')]);
-      await program;
+      if (typeof createDrel !== 'function') throw new Error('drel.js could not be loaded');
+      [sample.bank, sample.def] = await Promise.all(
+        [fetchSample('sample/Drel.txt'), fetchSample('sample/ZT.def'), compiled]);
     } catch (e) {
       showMessage('Drel could not be loaded: ' + e.message);
       return;
     }
-    try {
-      db = await openDb();
-      files.bank = (await kept('bank')) || null;
-      files.def = (await kept('def')) || null;
-    } catch (e) {
-      showMessage('This browser keeps no files for the page (' + e.message + '): a bank you ' +
-        'choose is used for this visit only.');
-    }
+    await keptFiles;
     if (params.get('bank')) await fetchFile(params.get('bank'), false);
     if (params.get('def')) await fetchFile(params.get('def'), true);
     startRun();
