@@ -140,6 +140,55 @@ test('a bank picked is used, kept after a reload, and left for the sample', asyn
   await context.close();
 });
 
+test('a bank dropped onto the page is used; the command line from the form', async () => {
+  const { context, page } = await open();
+  await page.evaluate((bytes) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], 'Dropped.txt'));
+    document.getElementById('screen').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [...ownBank]);
+  await page.waitForFunction(() => window.drel.bankName === 'Dropped.txt');
+  await support.settled(page);
+  await expectScreen(page, [], { files: { 'Drel.txt': ownBank } });
+
+  await page.click('#args');
+  await page.keyboard.type('/Q3');
+  await page.click('#args-form button[type=submit]');
+  await page.waitForFunction(() => location.search.includes('args=%2FQ3'));
+  await support.settled(page);
+  await press(page, 'F7');
+  await expectScreen(page, ['f7'], { args: ['/Q3'], files: { 'Drel.txt': ownBank } });
+  await context.close();
+});
+
+test('the screenshot button downloads the 640 x 400 screen as a PNG', async () => {
+  const { context, page } = await open();
+  await press(page, '2');
+  const dir = support.tempDir();
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: dir, browserContextId: context.id, eventsEnabled: true });
+  let name = null;
+  cdp.on('Browser.downloadWillBegin', (e) => { name = e.suggestedFilename; });
+  const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+    if (e.state !== 'inProgress') resolve(e.state);
+  }));
+  await page.click('#screenshot');
+  const state = await Promise.race([done, new Promise((r) => setTimeout(() => r('none'), 20000))]);
+  assert.strictEqual(state, 'completed', 'the download');
+  assert.match(name, /^drel-\d{8}-\d{6}\.png$/);
+  const files = fs.readdirSync(dir);
+  assert.deepStrictEqual(files, [name]);
+  const png = fs.readFileSync(path.join(dir, files[0]));
+  assert.deepStrictEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [640, 400]);
+  const result = await support.compareCanvas(page, png);
+  assert.strictEqual(result.differing, 0, result.first);
+  await expectScreen(page, ['2']);
+  await cdp.detach();
+  await context.close();
+});
+
 test('a bank and a definition file from URLs; the key click is scheduled as a tone', async () => {
   const { context, page } = await open('&bank=fixtures/Mine.txt&def=fixtures/click.def');
   assert.strictEqual(await page.evaluate(() => window.drel.bankName), 'Mine.txt');
@@ -225,6 +274,20 @@ test('bad input gets a message and loses nothing', async (t) => {
     assert.match(await page.$eval('#message', (e) => e.textContent), /cannot run WebAssembly/);
     await context.close();
   });
+});
+
+test('the web app manifest names the page and an icon that loads', async () => {
+  const { context, page } = await open();
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icon = await fetch(new URL(m.icons[0].src, link.href));
+    return { name: m.name, start: m.start_url, display: m.display, icon: icon.ok,
+      type: icon.headers.get('Content-Type') };
+  });
+  assert.deepStrictEqual(manifest, { name: 'Drel', start: './', display: 'standalone', icon: true,
+    type: 'image/svg+xml' });
+  await context.close();
 });
 
 test('the page loads again offline, with the server stopped', async () => {
