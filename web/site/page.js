@@ -169,9 +169,16 @@
       const pre = $('ended-console');
       pre.textContent = consoleText;
       pre.hidden = !consoleText;
-      if (status === 1 && files.bank) {
-        showMessage('"' + files.bank.name + '" is not a question bank the drill can read (its ' +
-          'message is on the screen): pick another bank or go back to the sample bank.');
+      if (status === 1 && files.bank && files.bank === rejectable) {
+        // The bank just chosen is no bank: the one before it comes back, here and for the next
+        // visit.
+        const refused = files.bank.name;
+        files.bank = previousBank;
+        rejectable = null;
+        keep('bank', previousBank).catch(() => {});
+        showMessage('"' + refused + '" is not a question bank the drill can read (its message ' +
+          'is on the screen): "Start again" goes back to ' +
+          (previousBank ? '"' + previousBank.name + '"' : 'the sample bank') + '.');
       }
       $('ended').hidden = false;
     }
@@ -180,6 +187,9 @@
   // ---- the files of drive A: ----
   const sample = {};
   const files = { bank: null, def: null };  // { name, bytes, target } chosen by the user
+  // A bank chosen in this visit and the one it took the place of, until the drill has read it.
+  let rejectable = null;
+  let previousBank = null;
 
   function describeFiles() {
     const parts = [(files.bank ? files.bank.name : 'sample bank')];
@@ -283,6 +293,12 @@
     });
   }
 
+  // A kept file as it was stored, or nothing for anything else.
+  function keptFile(entry) {
+    const sound = entry && typeof entry.name === 'string' && entry.bytes instanceof Uint8Array;
+    return sound ? entry : null;
+  }
+
   const keep = (key, value) =>
     dbRequest('readwrite', (s) => (value ? s.put(value, key) : s.delete(key)));
   const kept = (key) => dbRequest('readonly', (s) => s.get(key));
@@ -309,6 +325,10 @@
   async function choose(name, bytes, isDef) {
     const entry = isDef ? { name: name, bytes: bytes, target: targetOf(name) }
       : { name: name, bytes: bytes };
+    if (!isDef) {
+      if (files.bank !== rejectable) previousBank = files.bank;
+      rejectable = entry;
+    }
     files[isDef ? 'def' : 'bank'] = entry;
     try {
       await keep(isDef ? 'def' : 'bank', entry);
@@ -374,6 +394,7 @@
     showMessage('');
     files.bank = null;
     files.def = null;
+    rejectable = null;
     await keep('bank', null).catch(() => {});
     await keep('def', null).catch(() => {});
     startRun();
@@ -496,8 +517,9 @@
     // The kept files are looked up while the program loads.
     const keptFiles = openDb().then(async (opened) => {
       db = opened;
-      files.bank = (await kept('bank')) || null;
-      files.def = (await kept('def')) || null;
+      files.bank = keptFile(await kept('bank'));
+      files.def = keptFile(await kept('def'));
+      if (files.def && !/^(ZT|DREL)\.def$/.test(files.def.target)) files.def = null;
     }).catch((e) => {
       showMessage('This browser keeps no files for the page (' + e.message + '): a bank you ' +
         'choose is used for this visit only.');

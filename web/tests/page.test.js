@@ -233,6 +233,14 @@ test('bad input gets a message and loses nothing', async (t) => {
     assert.match(await page.$eval('#message', (e) => e.textContent),
       /"notes.txt" is not a question bank/);
     assert.match(await page.$eval('#ended-console', (e) => e.textContent), /Drel>/);
+    // Nothing lost: the bank before it (the sample here) comes back, now and after a reload.
+    await page.click('#again');
+    await support.settled(page);
+    assert.strictEqual(await page.evaluate(() => window.drel.bankName), null);
+    await expectScreen(page, []);
+    await page.reload();
+    await support.settled(page);
+    assert.strictEqual(await page.evaluate(() => window.drel.bankName), null);
     await context.close();
   });
 
