@@ -19,6 +19,8 @@ async function firstVisit(browser) {
   const server = await support.serve(support.SITE, 0);
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  // The browser itself started already: a first visit of the page, not of the browser.
+  await page.goto('data:text/html,<p>ready</p>');
   await page.setViewport({ width: 1300, height: 1000 });
   await page.goto('http://127.0.0.1:' + server.port + '/?clock=' + support.CLOCK);
   await support.settled(page);

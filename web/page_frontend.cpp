@@ -1,6 +1,7 @@
 #include "web/page_frontend.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "web/page_host.h"
@@ -21,7 +22,8 @@ std::optional<host::KeyCode> key_for_token(std::string_view token) {
 
 PageFrontend::PageFrontend()
     : snapshot_(std::make_unique<machine::DisplaySnapshot>()),
-      rgba_(static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight * 4) {}
+      rgba_(static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight * 4),
+      shown_rgb_(static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight * 3) {}
 
 void PageFrontend::idle(machine::Machine& machine) {
   take_keys();
@@ -46,17 +48,28 @@ void PageFrontend::present(machine::Machine& machine) {
   if (shown_version_ == machine.display_version()) return;
   machine.snapshot(*snapshot_);
   render::render_frame(*snapshot_, frame_);
-  const size_t pixels = static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight;
-  const uint8_t* in = frame_.rgb.data();
-  uint8_t* out = rgba_.data();
-  for (size_t i = 0; i < pixels; ++i, in += 3, out += 4) {
-    out[0] = in[0];
-    out[1] = in[1];
-    out[2] = in[2];
-    out[3] = 0xFF;
-  }
-  drel_page_present(rgba_.data(), render::kFrameWidth, render::kFrameHeight);
   shown_version_ = machine.display_version();
+  // Only the rows that changed since the last frame are converted and drawn again.
+  constexpr size_t kRowBytes = static_cast<size_t>(render::kFrameWidth) * 3;
+  int top = -1, bottom = -1;
+  for (int y = 0; y < render::kFrameHeight; ++y) {
+    const uint8_t* in = &frame_.rgb[y * kRowBytes];
+    uint8_t* shown = &shown_rgb_[y * kRowBytes];
+    if (drawn_ && std::memcmp(in, shown, kRowBytes) == 0) continue;
+    std::memcpy(shown, in, kRowBytes);
+    uint8_t* out = &rgba_[static_cast<size_t>(y) * render::kFrameWidth * 4];
+    for (int x = 0; x < render::kFrameWidth; ++x, in += 3, out += 4) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+      out[3] = 0xFF;
+    }
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  drawn_ = true;
+  if (top < 0) return;
+  drel_page_present(rgba_.data(), render::kFrameWidth, render::kFrameHeight, top, bottom - top + 1);
 }
 
 void PageFrontend::take_keys() {

@@ -35,7 +35,7 @@ class PageFrontend : public machine::HostHooks {
   void idle(machine::Machine& machine) override;
   void buzzer(bool on, uint64_t emulated_ns) override;
 
-  // Draws what is shown now, if it changed since the last time.
+  // Draws what is shown now, if it changed since the last time: the rows that changed.
   void present(machine::Machine& machine);
 
  private:
@@ -44,7 +44,9 @@ class PageFrontend : public machine::HostHooks {
 
   std::unique_ptr<machine::DisplaySnapshot> snapshot_;
   render::Frame frame_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint8_t> rgba_;       // the canvas's pixels
+  std::vector<uint8_t> shown_rgb_;  // the frame they show
+  bool drawn_ = false;
   std::optional<uint64_t> shown_version_;
   std::deque<host::KeyCode> pending_;
   int wait_ms_ = kShortWaitMs;

@@ -14,8 +14,10 @@ mergeInto(LibraryManager.library, {
     return lengthBytesUTF8(token);
   },
 
-  drel_page_present: function (rgba, width, height) {
-    Module.drelPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  drel_page_present: function (rgba, width, height, top, rows) {
+    // The pixels in the module's memory, drawn from there without a copy of their own.
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.drelPage.present(new ImageData(pixels, width, height), top, rows);
   },
 
   drel_page_buzzer: function (on, emulatedMs) {

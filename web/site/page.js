@@ -16,7 +16,6 @@
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
   const context = canvas.getContext('2d', { alpha: false });
-  const frame = context.createImageData(640, 400);
 
   // What tests and benchmarks read back.
   const state = {
@@ -132,10 +131,10 @@
       return this.keys.length > 0 ? this.keys.shift() : null;
     }
 
-    present(pixels) {
+    // The rows from `top` of the program's picture that changed.
+    present(picture, top, rows) {
       if (this !== run) return;
-      frame.data.set(pixels);
-      context.putImageData(frame, 0, 0);
+      context.putImageData(picture, 0, 0, 0, top, picture.width, rows);
       state.frames++;
       state.lastFrameAt = performance.now();
       if (!state.firstFrameAt) state.firstFrameAt = state.lastFrameAt;
