@@ -173,17 +173,24 @@ function programArgs() {
 // The program's module, compiled once for every run.
 let compiled = null;
 
-function compileProgram() {
-  const fetched = fetch('drel.wasm');
-  const fromBytes = () => fetched
+// From the bytes, where streaming cannot be had (no compileStreaming, or a server that does not
+// call the file application/wasm).
+function compileBytes(fetched) {
+  return fetched
     .then((r) => {
       if (!r.ok) throw new Error('drel.wasm: HTTP ' + r.status);
       return r.arrayBuffer();
     })
     .then((bytes) => WebAssembly.compile(bytes));
-  if (typeof WebAssembly.compileStreaming !== 'function') return fromBytes();
-  // Streaming needs the server to call it application/wasm; otherwise from the bytes.
-  return WebAssembly.compileStreaming(fetched.then((r) => r.clone())).catch(fromBytes);
+}
+
+function compileProgram() {
+  // Begun by the page's head while the rest loaded.
+  if (window.drelCompiling) return window.drelCompiling.catch(() => compileBytes(fetch('drel.wasm')));
+  const fetched = fetch('drel.wasm');
+  if (typeof WebAssembly.compileStreaming !== 'function') return compileBytes(fetched);
+  return WebAssembly.compileStreaming(fetched.then((r) => r.clone()))
+    .catch(() => compileBytes(fetched));
 }
 
 async function startRun() {
