@@ -7,7 +7,7 @@
 
 namespace host {
 
-HeadlessFrontend::HeadlessFrontend(KeyScript script, std::FILE* dump,
+HeadlessFrontend::HeadlessFrontend(KeyScript script, safe_file::Output& dump,
                                    std::optional<std::string> png_pattern)
     : script_(std::move(script)), dump_(dump), png_pattern_(std::move(png_pattern)) {}
 
@@ -30,14 +30,13 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
   machine.snapshot(*snapshot);
   std::string text = render::text_dump(*snapshot, dumps_);
-  if (std::fwrite(text.data(), 1, text.size(), dump_) != text.size() || std::fflush(dump_) != 0) {
-    if (error_.empty()) error_ = "could not write the screen dump";
-  }
+  // Each dump goes out whole as it is taken (to a pipe, for instance).
+  if (dump_.write(text)) dump_.flush();
   if (png_pattern_) {
     std::string path = numbered_path(*png_pattern_, dumps_);
     std::string why;
     if (!write_dump_png(*snapshot, path, why) && error_.empty()) {
-      error_ = "could not write " + path + ": " + why;
+      error_ = why;
     }
   }
 }

@@ -2,22 +2,23 @@
 // keyboard buffer empty, and writes screen dumps (and PNGs) when the script asks for them.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "host/key_script.h"
+#include "host/safe_file.h"
 #include "machine/machine.h"
 
 namespace host {
 
 class HeadlessFrontend : public machine::HostHooks {
  public:
-  // `dump` is an open stream for the text dumps; `png_pattern` names the PNG files ("%d" = the
-  // dump's number).
-  HeadlessFrontend(KeyScript script, std::FILE* dump, std::optional<std::string> png_pattern);
+  // `dump` is an open output for the text dumps (its failures are reported when its owner commits
+  // it); `png_pattern` names the PNG files ("%d" = the dump's number).
+  HeadlessFrontend(KeyScript script, safe_file::Output& dump,
+                   std::optional<std::string> png_pattern);
   void idle(machine::Machine& machine) override;
-  // Set when a dump or PNG could not be written.
+  // Set when a PNG could not be written.
   const std::string& error() const { return error_; }
   // True when the run ended because the script ran out.
   bool stopped() const { return stopped_; }
@@ -27,7 +28,7 @@ class HeadlessFrontend : public machine::HostHooks {
 
   KeyScript script_;
   size_t next_ = 0;
-  std::FILE* dump_;
+  safe_file::Output& dump_;
   std::optional<std::string> png_pattern_;
   int dumps_ = 0;
   std::string error_;

@@ -4,19 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "crt/startup.h"
 #include "host/console_echo.h"
+#include "host/environment_check.h"
 #include "host/headless.h"
 #include "host/help_text.h"
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/process_setup.h"
 #include "host/program.h"
 #include "host/program_dir.h"
+#include "host/run_outputs.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/window/run_window.h"
 #include "machine/machine.h"
@@ -31,6 +33,7 @@ int fail(const std::string& message, int status = 2) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!host::setup_process()) return 2;
   host::ParsedOptions parsed = host::parse_host_options(argc, argv);
   if (!parsed.error.empty()) return fail(parsed.error);
   const host::HostOptions& options = parsed.options;
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
   if (const char* ztdef = std::getenv("ZTDEF"))
     config.environment.push_back(std::string("ZTDEF=") + ztdef);
   for (const std::string& var : options.env) config.environment.push_back(var);
+  if (std::string why = host::environment_problem(config); !why.empty()) return fail(why);
   config.fixed_clock = options.clock;
 
   // MS-DOS keeps the command line in the PSP's 127-byte command tail.
@@ -81,31 +85,26 @@ int main(int argc, char** argv) {
   if (tail > 126) return fail("the program's command line is longer than MS-DOS's 126 characters");
 
   machine::Machine machine(config);
-  std::ofstream trace;
-  if (options.trace) {
-    trace.open(*options.trace, std::ios::out | std::ios::trunc);
-    if (!trace) return fail("cannot write the trace file '" + *options.trace + "'");
-    machine.set_trace(&trace);
+  host::RunOutputs outputs;
+  std::string why;
+  if (!outputs.open(options, frontend == host::Frontend::headless, why)) {
+    return fail(why, safe_file::kExitCannotWrite);
   }
+  machine.set_trace(outputs.trace());
 
   auto entry = [] { crt::start(host::program_main()); };
   int status = 0;
   bool stopped_by_host = false;
+  bool output_failed = false;
   switch (frontend) {
     case host::Frontend::headless: {
-      std::FILE* dump = stdout;
-      if (options.dump != "-") {
-        dump = std::fopen(options.dump.c_str(), "w");
-        if (!dump) return fail("cannot write the dump file '" + options.dump + "'");
-      }
-      host::HeadlessFrontend headless(std::move(script), dump, options.png);
+      host::HeadlessFrontend headless(std::move(script), outputs.dump(), options.png);
       machine.set_host(&headless);
       status = machine.run(entry, options.program_args);
       stopped_by_host = headless.stopped();
-      if (dump != stdout) std::fclose(dump);
       if (!headless.error().empty()) {
         std::fprintf(stderr, "drel: %s\n", headless.error().c_str());
-        if (status == 0) status = 1;
+        output_failed = true;
       }
       break;
     }
@@ -122,8 +121,7 @@ int main(int argc, char** argv) {
     case host::Frontend::automatic:
       break;  // resolved to one of the others above
   }
-  if (trace.is_open()) trace.flush();
   // The program's messages were on the emulated screen, which is gone now: keep them readable.
   if (status != 0 && !stopped_by_host) host::echo_console(machine.console_log());
-  return status;
+  return outputs.finish(status, output_failed);
 }

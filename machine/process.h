@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/config.h"
+
 namespace machine {
 
 class Arena;
@@ -25,8 +27,6 @@ struct Process {
   uint16_t psp = 0;          // segment of the PSP, the first of the program's block
 };
 
-// The longest environment MS-DOS keeps: strings that do not fit are left out.
-inline constexpr size_t kMaxEnvironment = 32 * 1024 - 256;
 inline constexpr size_t kMaxCommandTail = 126;
 
 Process create_process(Machine& machine, Arena& arena, const std::vector<std::string>& args);

@@ -218,8 +218,10 @@ TEST(TerminalTmux, SignalsEndTheRunAndHandTheTerminalBack) {
     std::string status;  // empty: any (a crash may go on to a sanitizer's report)
   };
   const Case cases[] = {
-      {SIGTERM, "EXIT=143"}, {SIGHUP, "EXIT=129"}, {SIGINT, "EXIT=130"},
-      {SIGQUIT, "EXIT=131"}, {SIGSEGV, ""},
+      {SIGTERM, "EXIT=143"}, {SIGHUP, "EXIT=129"},  {SIGINT, "EXIT=130"},    {SIGQUIT, "EXIT=131"},
+      {SIGUSR1, "EXIT=138"}, {SIGUSR2, "EXIT=140"}, {SIGALRM, "EXIT=142"},   {SIGPIPE, "EXIT=141"},
+      {SIGXCPU, "EXIT=152"}, {SIGXFSZ, "EXIT=153"}, {SIGVTALRM, "EXIT=154"}, {SIGPROF, "EXIT=155"},
+      {SIGSEGV, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sig);

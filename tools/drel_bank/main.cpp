@@ -11,6 +11,7 @@
 #include "diagnostic.h"
 #include "file_io.h"
 #include "help_text.h"
+#include "host/safe_file.h"
 #include "shift_jis.h"
 #include "variant_choice.h"
 
@@ -157,7 +158,7 @@ int run_build(const std::vector<std::string>& args) {
               << say({format("error: cannot write the file: %s", error.c_str()),
                       format("エラー: ファイルが書けません: %s", error.c_str())})
               << "\n";
-    return 1;
+    return safe_file::kExitCannotWrite;
   }
   return 0;
 }
@@ -194,7 +195,7 @@ int run_source(const std::vector<std::string>& args) {
               << say({format("error: cannot write the file: %s", error.c_str()),
                       format("エラー: ファイルが書けません: %s", error.c_str())})
               << "\n";
-    return 1;
+    return safe_file::kExitCannotWrite;
   }
   return 0;
 }
