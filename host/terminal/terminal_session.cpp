@@ -62,7 +62,12 @@ void take() {
   write_all(kEnter, sizeof kEnter - 1);
 }
 
-void on_end_signal(int sig) {
+void on_end_signal(int sig, siginfo_t* info, void*) {
+  // A write past the file size limit signals the writer itself: left to fail, so that the safe
+  // writer reports it and removes its temporary file. SIGXFSZ from anyone else ends the run.
+  if (sig == SIGXFSZ && info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) {
+    return;
+  }
   if (g_idle || !g_active) {
     g_end_signal = sig;
     return;
@@ -104,6 +109,15 @@ void install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &sa, &g_previous[sig]);
 }
 
+void install_with_info(int sig, void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO;
+  sigaction(sig, &sa, &g_previous[sig]);
+}
+
 }  // namespace
 
 bool TerminalSession::begin(std::string& error) {
@@ -128,7 +142,7 @@ bool TerminalSession::begin(std::string& error) {
   g_repaint = 0;
   g_idle = 0;
 
-  for_each_end_signal([](int sig) { install(sig, on_end_signal, 0); });
+  for_each_end_signal([](int sig) { install_with_info(sig, on_end_signal); });
   for (int sig : kCrashSignals) install(sig, on_crash, SA_RESETHAND);
   install(SIGWINCH, on_winch, SA_RESTART);
   install(SIGTSTP, on_stop, SA_RESTART);
