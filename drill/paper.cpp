@@ -6,6 +6,7 @@
 #include "crt/stdlib.h"
 #include "drill/bank_path.h"
 #include "drill/practice_set.h"
+#include "drill/sheet_layout.h"
 #include "framework/drawing.h"
 #include "pc98/display/text_screen.h"
 #include "pc98/system/keyboard.h"
@@ -23,9 +24,9 @@ const char kEngineeringLabel[] = "《 工学 》";
 const char kNumberLabel[] = "【 問%2d 】 ";
 const char kSeekError[] = "Seek error '%s' in %d.\n";
 
-const int16_t kGreen = 4;
-const int16_t kCyan = 5;
-const int16_t kWhite = 7;
+using sheet::kCyan;
+using sheet::kGreen;
+using sheet::kWhite;
 const int16_t kShownLines = 17;
 
 }  // namespace
@@ -74,9 +75,9 @@ int16_t show_question(int16_t q) {
     return 1;
   }
   if (q < kRegulationsQuestions) {
-    draw_text(33, 4, kGreen, 0, kRegulationsLabel);
+    draw_text(33, 4, sheet::kRegulationsColour, 0, kRegulationsLabel);
   } else {
-    draw_text(33, 4, kCyan, 0, kEngineeringLabel);
+    draw_text(33, 4, sheet::kEngineeringColour, 0, kEngineeringLabel);
   }
   char number[16];
   crt::sprintf(number, kNumberLabel, q + 1);

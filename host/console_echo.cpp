@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 
 namespace host {
 
@@ -30,7 +30,7 @@ std::string without_escape_sequences(const std::string& text) {
 }  // namespace
 
 std::string console_echo_text(const std::string& shift_jis) {
-  const std::string text = render::sjis_to_utf8(without_escape_sequences(shift_jis));
+  const std::string text = charset::sjis_to_utf8(without_escape_sequences(shift_jis));
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -40,7 +40,7 @@ std::string console_echo_text(const std::string& shift_jis) {
       out += static_cast<char>(c);
     } else {
       // UTF-8 holds no byte below 80h but the character itself.
-      render::append_utf8(out, c == 0x7F ? 0x2421 : 0x2400 + c);
+      charset::append_utf8(out, c == 0x7F ? 0x2421 : 0x2400 + c);
     }
   }
   if (!out.empty() && out.back() != '\n') out += '\n';

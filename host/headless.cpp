@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/exit_status.h"
 #include "host/png_dump.h"
 #include "render/text_dump.h"
 
@@ -22,7 +23,7 @@ void HeadlessFrontend::idle(machine::Machine& machine) {
   }
   std::fputs("drel: the key script ran out while the program waited for a key\n", stderr);
   stopped_ = true;
-  machine.stop(3);
+  machine.stop(kExitKeysRanOut);
 }
 
 void HeadlessFrontend::take_dump(machine::Machine& machine) {
@@ -39,6 +40,21 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
       error_ = why;
     }
   }
+}
+
+RunResult run_headless(machine::Machine& machine, const std::function<void()>& entry,
+                       const HostOptions& options, KeyScript script, safe_file::Output& dump) {
+  RunResult result;
+  HeadlessFrontend headless(std::move(script), dump, options.png);
+  machine.set_host(&headless);
+  result.status = machine.run(entry, options.program_args);
+  machine.set_host(nullptr);
+  result.stopped_by_host = headless.stopped();
+  if (!headless.error().empty()) {
+    result.error = headless.error();
+    result.output_failed = true;
+  }
+  return result;
 }
 
 std::string numbered_path(const std::string& pattern, int number) {

@@ -2,10 +2,13 @@
 // keyboard buffer empty, and writes screen dumps (and PNGs) when the script asks for them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "host/key_script.h"
+#include "host/options.h"
+#include "host/run_result.h"
 #include "host/safe_file.h"
 #include "machine/machine.h"
 
@@ -34,6 +37,12 @@ class HeadlessFrontend : public machine::HostHooks {
   std::string error_;
   bool stopped_ = false;
 };
+
+// Runs the program on the machine with the headless front end: the key script typed, the dumps
+// written to `dump` (opened for options.dump; its owner commits it) and, with options.png, as PNG
+// files (a PNG that could not be written is the result's output failure).
+RunResult run_headless(machine::Machine& machine, const std::function<void()>& entry,
+                       const HostOptions& options, KeyScript script, safe_file::Output& dump);
 
 // "%d" in the pattern replaced by the number.
 std::string numbered_path(const std::string& pattern, int number);

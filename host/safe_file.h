@@ -10,17 +10,19 @@
 // folder, a block device, a socket) is refused. A target that is the same file as the program's
 // own standard output or error is written through that descriptor, at its offset.
 //
-// The library depends on the C library only, so that drel-bank can link it without any layer of
-// drel.
+// The library depends on the C library and drel's exit statuses only, so that drel-bank can link
+// it without any other layer of drel.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "host/exit_status.h"
+
 namespace safe_file {
 
 // The exit status of a program whose output could not be written (whatever else went wrong).
-inline constexpr int kExitCannotWrite = 5;
+inline constexpr int kExitCannotWrite = host::kExitCannotWrite;
 
 // What a target gets that is a character device or a FIFO.
 enum class Special {

@@ -1,8 +1,8 @@
 #include "machine/console.h"
 
+#include "machine/core.h"
 #include "machine/dos_layout.h"
 #include "machine/hardware.h"
-#include "machine/machine.h"
 
 namespace machine {
 
@@ -398,8 +398,8 @@ void Console::scroll_up() {
       uint16_t from = static_cast<uint16_t>(r * kRowBytes + c * 2);
       uint16_t to = static_cast<uint16_t>(from - kRowBytes);
       machine_.write16(kTextCodeSegment, to, machine_.read16(kTextCodeSegment, from));
-      machine_.write8(Machine::linear(kTextAttrSegment, to),
-                      machine_.read8(Machine::linear(kTextAttrSegment, from)));
+      machine_.write8(Core::linear(kTextAttrSegment, to),
+                      machine_.read8(Core::linear(kTextAttrSegment, from)));
     }
   }
   clear_cells(rows - 1, 0, kColumns);

@@ -23,11 +23,11 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class Console {
  public:
-  explicit Console(Machine& machine) : machine_(machine) {}
+  explicit Console(Core& machine) : machine_(machine) {}
 
   // MS-DOS starts: attribute E1h, cursor at the top left, function-key line shown, the row
   // mode as the hardware has it, a cleared screen.
@@ -76,7 +76,7 @@ class Console {
   uint8_t attribute();
   bool key_line_shown();
 
-  Machine& machine_;
+  Core& machine_;
   bool lead_pending_ = false;
   uint8_t lead_ = 0;
   Escape escape_ = Escape::none;

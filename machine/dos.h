@@ -10,11 +10,11 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class Dos {
  public:
-  explicit Dos(Machine& machine);
+  explicit Dos(Core& machine);
   ~Dos();
 
   // Before the program runs: MS-DOS work area (0060:0110h...), the interrupt vectors it owns,
@@ -44,7 +44,7 @@ class Dos {
   void memory_function(Regs& regs);
 
   struct State;
-  Machine& machine_;
+  Core& machine_;
   State* state_;
 };
 

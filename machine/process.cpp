@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "machine/core.h"
 #include "machine/dos_files.h"
 #include "machine/dos_layout.h"
 #include "machine/dos_memory.h"
-#include "machine/machine.h"
 
 namespace machine {
 
@@ -71,7 +71,7 @@ std::string owner_name(const std::string& program_name) {
   return name;
 }
 
-Process create_process(Machine& m, Arena& arena, const std::vector<std::string>& args) {
+Process create_process(Core& m, Arena& arena, const std::vector<std::string>& args) {
   const MachineConfig& config = m.config();
   std::string env = environment_bytes(config);
   uint16_t env_paragraphs = static_cast<uint16_t>((env.size() + 15) / 16);
@@ -112,7 +112,7 @@ Process create_process(Machine& m, Arena& arena, const std::vector<std::string>&
   return p;
 }
 
-void write_job_file_table(Machine& m, uint16_t psp, const FileTable& files) {
+void write_job_file_table(Core& m, uint16_t psp, const FileTable& files) {
   uint8_t* table = m.ram() + (static_cast<uint32_t>(psp) << 4) + 0x18;
   for (int i = 0; i < FileTable::kHandles; ++i) {
     table[i] = files.table_byte(static_cast<uint16_t>(i));

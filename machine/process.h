@@ -20,7 +20,7 @@ namespace machine {
 
 class Arena;
 class FileTable;
-class Machine;
+class Core;
 
 struct Process {
   uint16_t environment = 0;  // segment of the environment block
@@ -29,10 +29,10 @@ struct Process {
 
 inline constexpr size_t kMaxCommandTail = 126;
 
-Process create_process(Machine& machine, Arena& arena, const std::vector<std::string>& args);
+Process create_process(Core& machine, Arena& arena, const std::vector<std::string>& args);
 
 // The job file table of the PSP in step with the handles.
-void write_job_file_table(Machine& machine, uint16_t psp, const FileTable& files);
+void write_job_file_table(Core& machine, uint16_t psp, const FileTable& files);
 
 // The command tail: the arguments joined by blanks, cut to 126 bytes.
 std::string command_tail(const std::vector<std::string>& args);

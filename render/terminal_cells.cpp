@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 #include "render/text_cells.h"
 
 namespace render {
@@ -48,7 +48,7 @@ Rgb text_colour(uint8_t attr) {
 
 void set_text(TerminalCell& cell, char32_t c) {
   std::string utf8;
-  append_utf8(utf8, c);
+  charset::append_utf8(utf8, c);
   cell.text_len = static_cast<uint8_t>(utf8.size() < cell.text.size() ? utf8.size() : 4);
   for (size_t i = 0; i < cell.text_len; ++i) cell.text[i] = utf8[i];
 }

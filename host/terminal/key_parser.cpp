@@ -6,26 +6,11 @@ namespace host {
 
 namespace {
 
-// The keys by the names of the one key table.
-KeyCode named(const char* name) {
-  return key_for_name(name).value_or(0);
-}
-const KeyCode kEsc = named("esc"), kEnter = named("enter"), kTab = named("tab"), kBs = named("bs");
-const KeyCode kUp = named("up"), kDown = named("down"), kLeft = named("left"),
-              kRight = named("right");
-const KeyCode kHome = named("home"), kHelp = named("help"), kIns = named("ins"),
-              kDel = named("del");
-const KeyCode kRollUp = named("rollup"), kRollDown = named("rolldown");
-
-// f1-f10: 6200h-6B00h; with SHIFT 8200h-8B00h, with CTRL 9200h-9B00h.
+// f1-f10, with SHIFT or CTRL.
 KeyCode function_key(int n, int modifiers) {
-  int base = 0x62;
-  if (modifiers & 4) {
-    base = 0x92;
-  } else if (modifiers & 1) {
-    base = 0x82;
-  }
-  return static_cast<KeyCode>((base + n - 1) << 8);
+  if (modifiers & 4) return function_key_code(n, kKeyCtrlF1Scan);
+  if (modifiers & 1) return function_key_code(n, kKeyShiftF1Scan);
+  return function_key_code(n);
 }
 
 // The xterm modifier parameter (1 + bits: 1 shift, 2 alt, 4 ctrl) as bits.
@@ -38,17 +23,17 @@ std::optional<KeyCode> csi_key(const std::vector<int>& params, char final_byte) 
   const int mods = modifier_bits(params.size() > 1 ? params[1] : 0);
   switch (final_byte) {
     case 'A':
-      return kUp;
+      return kKeyUp;
     case 'B':
-      return kDown;
+      return kKeyDown;
     case 'C':
-      return kRight;
+      return kKeyRight;
     case 'D':
-      return kLeft;
+      return kKeyLeft;
     case 'H':
-      return kHome;
+      return kKeyHome;
     case 'F':
-      return kHelp;
+      return kKeyHelp;
     case 'P':
       return function_key(1, mods);
     case 'Q':
@@ -61,18 +46,18 @@ std::optional<KeyCode> csi_key(const std::vector<int>& params, char final_byte) 
       switch (first) {
         case 1:
         case 7:
-          return kHome;
+          return kKeyHome;
         case 2:
-          return kIns;
+          return kKeyIns;
         case 3:
-          return kDel;
+          return kKeyDel;
         case 4:
         case 8:
-          return kHelp;
+          return kKeyHelp;
         case 5:
-          return kRollDown;  // Page Up
+          return kKeyRollDown;  // Page Up
         case 6:
-          return kRollUp;  // Page Down
+          return kKeyRollUp;  // Page Down
         case 11:
         case 12:
         case 13:
@@ -95,7 +80,7 @@ std::optional<KeyCode> csi_key(const std::vector<int>& params, char final_byte) 
 
 // SS3 sequences (ESC O A ...) share their final bytes with CSI ones, without parameters.
 std::optional<KeyCode> ss3_key(char c) {
-  if (c == 'M') return kEnter;  // keypad Enter
+  if (c == 'M') return kKeyEnter;  // keypad Enter
   return csi_key({}, c);
 }
 
@@ -104,13 +89,13 @@ std::optional<KeyCode> byte_key(unsigned char b) {
   switch (b) {
     case 0x08:
     case 0x7F:
-      return kBs;
+      return kKeyBs;
     case 0x09:
-      return kTab;
+      return kKeyTab;
     case 0x0D:
-      return kEnter;
+      return kKeyEnter;
     case 0x1B:
-      return kEsc;
+      return kKeyEsc;
     default:
       break;
   }
@@ -170,7 +155,7 @@ size_t KeyParser::parse_one(std::vector<KeyCode>& keys, bool complete) {
     }
     if (s.size() == 1 || (prefix && !complete)) {
       if (!complete) return 0;
-      keys.push_back(kEsc);
+      keys.push_back(kKeyEsc);
       return 1;
     }
     const char second = s[1];
@@ -179,7 +164,7 @@ size_t KeyParser::parse_one(std::vector<KeyCode>& keys, bool complete) {
       if (s.size() >= 3 && s[2] == '[') {
         if (s.size() < 4) {
           if (!complete) return 0;
-          keys.push_back(kEsc);
+          keys.push_back(kKeyEsc);
           return 1;
         }
         if (s[3] >= 'A' && s[3] <= 'E') keys.push_back(function_key(s[3] - 'A' + 1, 0));
@@ -212,13 +197,13 @@ size_t KeyParser::parse_one(std::vector<KeyCode>& keys, bool complete) {
       }
       if (i >= s.size()) {
         if (!complete) return 0;
-        keys.push_back(kEsc);
+        keys.push_back(kKeyEsc);
         return 1;
       }
       const auto final_byte = static_cast<unsigned char>(s[i]);
       if (final_byte < 0x40 || final_byte > 0x7E) {
         // Not a sequence after all: ESC, and the rest read again.
-        keys.push_back(kEsc);
+        keys.push_back(kKeyEsc);
         return 1;
       }
       if (digits || !params.empty()) params.push_back(digits ? value : 0);
@@ -230,14 +215,14 @@ size_t KeyParser::parse_one(std::vector<KeyCode>& keys, bool complete) {
     if (second == 'O') {
       if (s.size() < 3) {
         if (!complete) return 0;
-        keys.push_back(kEsc);
+        keys.push_back(kKeyEsc);
         return 1;
       }
       if (auto key = ss3_key(s[2])) keys.push_back(*key);
       return 3;
     }
     // ESC before another key (Alt+key, or two keys typed quickly): the ESC key on its own.
-    keys.push_back(kEsc);
+    keys.push_back(kKeyEsc);
     return 1;
   }
   if (b >= 0x80) {

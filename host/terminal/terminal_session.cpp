@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/exit_status.h"
+
 namespace host {
 
 namespace {
@@ -73,7 +75,7 @@ void on_end_signal(int sig, siginfo_t* info, void*) {
     return;
   }
   hand_back();
-  _exit(128 + sig);
+  _exit(exit_status_for_signal(sig));
 }
 
 void on_crash(int sig) {

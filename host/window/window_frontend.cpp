@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "host/exit_status.h"
 #include "host/png_file.h"
 #include "host/window/keys.h"
 #include "host/window/screenshot.h"
@@ -71,12 +72,12 @@ void WindowFrontend::idle(machine::Machine& machine) {
   if (title_note_until_ != 0 && SDL_GetTicks64() >= title_note_until_) set_title("");
   if (int signal = stop_signal()) {
     stopped_ = true;
-    machine.stop(128 + signal);
+    machine.stop(exit_status_for_signal(signal));
   }
   if (close_requested_) {
     // As a hang-up ends a terminal's run.
     stopped_ = true;
-    machine.stop(129);
+    machine.stop(kExitWindowClosed);
   }
 }
 

@@ -61,7 +61,7 @@ TEST(Driver, DefaultBankIsDrelTxtInTheProgramsDirectory) {
   EXPECT_TRUE(attr_run(*waiting.screen, 41, 2, 11, kAttrCyan));
   EXPECT_EQ(cells_text(*waiting.screen, 2, 2, 12), "既定の問題集");
   EXPECT_EQ(cells_sjis(*waiting.screen, 16, 1, 12), sjis("【 試  験 】"));
-  o.keys = {key::kEsc};
+  o.keys = {kKeyEsc};
   auto quit = run_drel(dir.path().string(), o);
   EXPECT_EQ(quit.status, 0);
   EXPECT_EQ(quit.console.find("Drel>"), std::string::npos);
@@ -113,7 +113,7 @@ TEST(Driver, BankThatCannotBeOpenedEndsWithStatusOneAfterAKey) {
                       .find(std::string(kCannotOpen) + "\n      file:" + c.file + "\n") !=
                   std::string::npos,
               true);
-    o.keys = {key::kSpace};
+    o.keys = {kKeySpace};
     auto done = run_drel(dir.path().string(), o);
     EXPECT_EQ(done.status, 1);
     EXPECT_EQ(done.keys_left, 0);
@@ -132,7 +132,7 @@ TEST(Driver, LengthFaultNeedsTwoKeys) {
   EXPECT_EQ(first.status, 3);
   EXPECT_NE(find_row(*first.screen, kLength), 0);
   EXPECT_EQ(find_row(*first.screen, "Drel> 問題集テキストの問 2.が抜けてるよん。"), 0);
-  o.keys = {key::kSpace};
+  o.keys = {kKeySpace};
   auto second = run_drel(dir.path().string(), o);
   EXPECT_EQ(second.status, 3);
   const auto& s = *second.screen;
@@ -140,7 +140,7 @@ TEST(Driver, LengthFaultNeedsTwoKeys) {
   ASSERT_NE(row, 0);
   // The 23 missing questions follow, one line each; the screen scrolls as the console does.
   EXPECT_NE(find_row(s, "Drel> 問題集テキストの問24.が抜けてるよん。"), 0);
-  o.keys = {key::kSpace, key::kSpace};
+  o.keys = {kKeySpace, kKeySpace};
   auto done = run_drel(dir.path().string(), o);
   EXPECT_EQ(done.status, 1);
   EXPECT_EQ(done.keys_left, 0);
@@ -166,7 +166,7 @@ TEST(Driver, EveryBankMessageReachesTheScreenInShiftJis) {
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(find_row(*r.screen, c.message), 0);
     EXPECT_NE(console_text(r.console).find(sjis(c.message + "\n")), std::string::npos);
-    o.keys = {key::kEsc};
+    o.keys = {kKeyEsc};
     EXPECT_EQ(run_drel(dir.path().string(), o).status, 1);
   }
 }
@@ -191,7 +191,7 @@ TEST(Driver, EveryKeyReadsTheQuestionAgain) {
   dir.write("Drel.txt", BankBuilder().every_question().bytes());
   DrillOptions o;
   o.trace = true;
-  o.keys = {key::kKeypad1, 0x6400, key::k1, key::kDown, key::kHelp, key::kF9};
+  o.keys = {kKeyKp1, kKeyF3, kKey1, kKeyDown, kKeyHelp, kKeyF9};
   auto r = run_drel(dir.path().string(), o);
   EXPECT_EQ(r.status, 3);
   // Question n's header stands on line 3n - 1; its text begins on the line after it.
@@ -213,7 +213,7 @@ TEST(Driver, DefinitionFileShapesTheSheetAndTheKeys) {
   dir.write("Drel.txt", BankBuilder().every_question().bytes());
   DrillOptions o;
   o.trace = true;
-  o.keys = {key::k1, key::kDown};
+  o.keys = {kKey1, kKeyDown};
   auto plain = run_drel(dir.path().string(), o);
   EXPECT_EQ(count_of(plain.trace, "out 37 "), 0u);
   dir.write("ZT.def", "G-\r\nLINE_COLOR 12\r\nB+\r\n");
@@ -266,7 +266,7 @@ TEST(Driver, QuestionThatCannotBeShownEndsTheRun) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(console.substr(first), expected);
   EXPECT_NE(find_row(*waiting.screen, "Seek error 'A:\\Drel.txt' in 2."), 0);
-  options.keys = {key::kSpace};
+  options.keys = {kKeySpace};
   auto done = test_support::run_program(drill_without_bank, options);
   EXPECT_EQ(done.status, 1);
 }

@@ -15,6 +15,7 @@
 #include "pc98/display/graphics.h"
 #include "pc98/display/kanji_lettering.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ using framework_test::cell_attr;
 using framework_test::cell_code;
 using framework_test::cell_code_low;
 using framework_test::options_on;
-using framework_test::pixel;
 using framework_test::TempDir;
+using test_support::pixel;
 using Screen = machine::DisplaySnapshot;
 
 constexpr const char* kMondai = "\x96\xE2\x91\xE8";  // 問題 in Shift-JIS

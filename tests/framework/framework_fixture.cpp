@@ -54,16 +54,6 @@ Settings start_and_capture(test_support::RunOptions options) {
   return settings;
 }
 
-int pixel(const machine::DisplaySnapshot& screen, int page, int x, int y) {
-  const int offset = y * 80 + x / 8;
-  const int bit = 7 - x % 8;
-  int colour = 0;
-  for (int plane = 0; plane < 4; ++plane) {
-    if ((screen.plane[page][plane][offset] >> bit) & 1) colour |= 1 << plane;
-  }
-  return colour;
-}
-
 uint16_t cell_code(const machine::DisplaySnapshot& screen, int column, int row) {
   return screen.text_code[(row - 1) * 80 + (column - 1)];
 }

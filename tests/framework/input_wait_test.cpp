@@ -8,6 +8,7 @@
 #include "framework/input_wait.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -58,7 +59,7 @@ Waited wait_for(const std::string& definitions, const std::vector<uint16_t>& key
   return w;
 }
 
-const std::vector<uint16_t> kKeys = {0x0131, 0x3A00, 0x6200, 0x001B};
+const std::vector<uint16_t> kKeys = {kKey1, kKeyUp, kKeyF1, kKeyEsc};
 
 TEST(WaitKey, KeysComeBackUnchanged) {
   Waited w = wait_for("", kKeys, 4);
@@ -96,15 +97,15 @@ TEST(WaitKey, KeyAlreadyWaitingIsTakenWithoutWaiting) {
   auto result = test_support::run_program(
       [&](int, char**) {
         key_click = 0;
-        machine::current_machine()->push_key(0x1051);
-        machine::current_machine()->push_key(0x1071);
+        machine::current_machine()->push_key(kKeyShiftQ);
+        machine::current_machine()->push_key(kKeyQ);
         keys.push_back(wait_key());
         keys.push_back(wait_key());
         return 0;
       },
       options);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(keys, (std::vector<uint16_t>{0x1051, 0x1071}));
+  EXPECT_EQ(keys, (std::vector<uint16_t>{kKeyShiftQ, kKeyQ}));
 }
 
 TEST(KeyClickBeep, FollowsTheSwitch) {

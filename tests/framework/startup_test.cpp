@@ -9,6 +9,7 @@
 #include "framework/definitions.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "machine/cpu.h"
 #include "machine/machine.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -286,7 +287,9 @@ TEST(Startup, GuestLeavesPageZeroAsItFoundIt) {
       [&](int argc, char** argv) {
         // Something of the caller's on page 0 before the program starts.
         machine::Machine& m = *machine::current_machine();
-        for (uint32_t i = 0; i < 32000; i += 7) m.write8(0xA8000 + i, 0x5A);
+        for (uint32_t i = 0; i < 32000; i += 7) {
+          machine::pokeb(0xA800, static_cast<uint16_t>(i), 0x5A);
+        }
         machine::DisplaySnapshot before;
         m.snapshot(before);
         page0_before.assign(before.plane[0][0].begin(), before.plane[0][0].end());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "host/exit_status.h"
 #include "tests/support/drel_binary.h"
 #include "tests/support/temp_folder.h"
 
@@ -152,6 +153,32 @@ TEST(DrelBinary, ABankWithLfLineEndsIsReadAtTheWrongPlaces) {
     std::string row;
     for (int i = 0; i < 7; ++i) std::getline(rows, row);
     EXPECT_EQ(row.substr(0, row.find_last_not_of(' ', 40) + 1), c.row);
+  }
+}
+
+// A dump or PNG that cannot be written, before the run or after it, whatever the program's own
+// status: the status of a failed write, and the reason as the last line of standard error.
+TEST(DrelBinary, UnwritableDumpsAreReportedWithTheirStatus) {
+  const std::string missing = testing::TempDir() + "drel_no_such_folder/";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err_start;  // the last line of standard error begins with it
+  } cases[] = {
+      {{"--keys=dump", "--dump=" + missing + "d.txt"}, "drel: cannot write " + missing + "d.txt: "},
+      {{"--keys=dump,esc", "--dump=/dev/full"}, "drel: cannot write /dev/full: "},
+      {{"--keys=dump,esc", "--png=" + missing + "s%d.png"},
+       "drel: cannot write " + missing + "s1.png: "},
+      // The script runs out (status 3 of its own), and the failed write still tells.
+      {{"--keys=dump", "--png=" + missing + "s%d.png"},
+       "drel: cannot write " + missing + "s1.png: "},
+  };
+  for (const Case& c : cases) {
+    test_support::DrelRun run = run_drel(c.args);
+    EXPECT_EQ(run.status, host::kExitCannotWrite) << c.args[1];
+    ASSERT_FALSE(run.err.empty()) << c.args[1];
+    const size_t last_line = run.err.rfind('\n', run.err.size() - 2);
+    const std::string last = run.err.substr(last_line == std::string::npos ? 0 : last_line + 1);
+    EXPECT_EQ(last.rfind(c.err_start, 0), 0u) << c.args[1] << ": " << run.err;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/core.h"
 #include "machine/machine.h"
 #include "tests/machine/dos_calls.h"
 
@@ -150,7 +151,9 @@ TEST(Process, VectorsAndBreakCheck) {
     EXPECT_EQ(int21(0x3300).dl(), 0);
   });
   // MS-DOS puts 23h back when the program ends.
-  EXPECT_NE(m.ram()[0x23 * 4 + 2] | (m.ram()[0x23 * 4 + 3] << 8), 0x5678);
+  EXPECT_NE(
+      machine::core_of(m).ram()[0x23 * 4 + 2] | (machine::core_of(m).ram()[0x23 * 4 + 3] << 8),
+      0x5678);
 }
 
 TEST(Process, VersionAndClock) {
