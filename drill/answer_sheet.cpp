@@ -37,7 +37,7 @@ const ButtonLabel kButtons[10] = {
 
 void draw_button_bar() {
   int16_t extra = 0;
-  if (graphics_mode) {
+  if (framework_settings.graphics_mode) {
     for (const ButtonLabel& b : kButtons) {
       draw_pixel_box(static_cast<int16_t>(8 * (b.column - 1) - 3), 366,
                      static_cast<int16_t>(8 * (b.column + 5) + 3), 386, 0, 2);
@@ -49,14 +49,15 @@ void draw_button_bar() {
 }
 
 void draw_answer_sheet() {
-  draw_text(41, 1, text_colour, text_attribute, kVersionNotice);
-  box_margin_x = 7;
-  box_margin_y = 0;
+  draw_text(41, 1, framework_settings.text_colour, framework_settings.text_attribute,
+            kVersionNotice);
+  framework_settings.box_margin_x = 7;
+  framework_settings.box_margin_y = 0;
   draw_cell_box(1, 1, 2, 1, 0);
   draw_cell_box(3, 1, 78, 1, 0);
   draw_cell_box(79, 1, 80, 1, 0);
   draw_title_lettering(5, 1, kTitleLettering);
-  if (graphics_mode) {
+  if (framework_settings.graphics_mode) {
     draw_pixel_box(1, 34, 347, 358, 0, 0);
     draw_pixel_box(349, 34, 638, 262, 0, 0);
     draw_pixel_box(349, 264, 638, 358, 0, 0);

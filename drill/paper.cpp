@@ -53,6 +53,9 @@ void compose_paper() {
   for (int16_t i = 0; i < kQuestions; ++i) {
     const int16_t count = question_bank.variant_count[i];
     if (practice_set < 1) {  // examination mode; the driver keeps the number from going below 0
+      // Seeded afresh for every question from the clock's minute and second, as the program
+      // always did: within one second each question takes the first number of the same
+      // sequence, so the paper depends on the time it was composed and on nothing else.
       int16_t hour = 0, minute = 0, second = 0;
       get_time_of_day(&hour, &minute, &second);
       crt::srand(static_cast<unsigned>(minute + second));

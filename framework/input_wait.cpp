@@ -14,7 +14,7 @@ KeyCode wait_key() {
 }
 
 void key_click_beep() {
-  if (key_click != 0) beep_normal();
+  if (framework_settings.key_click != 0) beep_normal();
 }
 
 void wait_for_reader() {

@@ -115,10 +115,15 @@ int main(int argc, char** argv) {
   std::optional<machine::MachineConfig> config = machine_config(options, &error);
   if (!config) return fail(error);
 
-  // MS-DOS keeps the command line in the PSP's 127-byte command tail.
+  // MS-DOS keeps the command line in the PSP's command tail: the arguments joined by blanks.
   size_t tail = 0;
-  for (const std::string& arg : options.program_args) tail += 1 + arg.size();
-  if (tail > 126) return fail("the program's command line is longer than MS-DOS's 126 characters");
+  for (size_t i = 0; i < options.program_args.size(); ++i) {
+    tail += (i > 0 ? 1 : 0) + options.program_args[i].size();
+  }
+  if (tail > machine::kMaxCommandTail) {
+    return fail("the program's command line is longer than MS-DOS's " +
+                std::to_string(machine::kMaxCommandTail) + " characters");
+  }
 
   machine::Machine machine(*config);
   // The dumps and the trace, opened before the program starts: a target that cannot be written

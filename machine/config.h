@@ -1,12 +1,17 @@
 // Settings of one emulated machine: what a test or a host option changes before a run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace machine {
+
+// The longest command tail MS-DOS keeps in the PSP: the program's arguments joined by blanks,
+// then CR, in the 127 bytes behind the length byte.
+inline constexpr size_t kMaxCommandTail = 126;
 
 // The two optional CRT BIOS extensions that answer a probe of their own.
 enum class CrtExtension { none, sig_c0a3, sig_5454 };

@@ -72,10 +72,8 @@ struct Dos::State {
   int allocations = 0;
 };
 
-Dos::Dos(Core& machine) : machine_(machine), state_(new State(machine)) {}
-Dos::~Dos() {
-  delete state_;
-}
+Dos::Dos(Core& machine) : machine_(machine), state_(std::make_unique<State>(machine)) {}
+Dos::~Dos() = default;
 
 uint16_t Dos::psp_segment() const {
   return state_->process.psp;

@@ -27,14 +27,12 @@ struct Process {
   uint16_t psp = 0;          // segment of the PSP, the first of the program's block
 };
 
-inline constexpr size_t kMaxCommandTail = 126;
-
 Process create_process(Core& machine, Arena& arena, const std::vector<std::string>& args);
 
 // The job file table of the PSP in step with the handles.
 void write_job_file_table(Core& machine, uint16_t psp, const FileTable& files);
 
-// The command tail: the arguments joined by blanks, cut to 126 bytes.
+// The command tail: the arguments joined by blanks, cut to kMaxCommandTail bytes.
 std::string command_tail(const std::vector<std::string>& args);
 
 // The program's name without its extension, as the memory blocks name their owner.

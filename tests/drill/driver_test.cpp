@@ -2,6 +2,7 @@
 // waits they need, exit statuses, and a question that cannot be shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ TEST(Driver, BankPathIsBoundedTo81Characters) {
       {std::string(80, 'd'), std::string(80, 'd') + "D", true},
   };
   for (const Case& c : cases) {
-    std::snprintf(program_dir, sizeof program_dir, "%s", c.dir.c_str());
+    std::snprintf(framework_settings.program_dir, sizeof framework_settings.program_dir, "%s",
+                  c.dir.c_str());
     set_default_bank_path();
     EXPECT_EQ(std::string(bank_path), c.path);
     EXPECT_EQ(bank_path_too_long != 0, c.too_long) << c.dir.size();
@@ -48,7 +50,7 @@ TEST(Driver, BankPathIsBoundedTo81Characters) {
   set_bank_path(std::string(200, 'p').c_str());
   EXPECT_EQ(bank_path_too_long, 1);
   EXPECT_EQ(std::string(bank_path), std::string(81, 'p'));
-  program_dir[0] = '\0';
+  framework_settings.program_dir[0] = '\0';
 }
 
 TEST(Driver, DefaultBankIsDrelTxtInTheProgramsDirectory) {
@@ -232,6 +234,26 @@ TEST(Driver, DefinitionFileShapesTheSheetAndTheKeys) {
   for (int n = 0; n < 4; ++n) {
     for (uint8_t byte : r.screen->plane[0][n]) ASSERT_EQ(byte, 0);
   }
+}
+
+// The program's routines and the framework keep state between calls; a second run in the same
+// process starts from nothing as the first did: a run cut off while waiting (its break keys
+// still hooked, a definition file's settings in force) leaves nothing behind for the next.
+TEST(Driver, SecondRunInTheSameProcessBehavesAsTheFirst) {
+  TempDir dir;
+  dir.write("Drel.txt", BankBuilder().every_question().bytes());
+  DrillOptions o;
+  o.trace = true;
+  o.keys = {kKey1, kKeyDown};
+  auto first = run_drel(dir.path().string(), o);
+  ASSERT_NE(first.trace.find("int 21 AX=2523"), std::string::npos);
+  dir.write("ZT.def", "G-\r\nLINE_COLOR 12\r\nB+\r\n");
+  run_drel(dir.path().string(), o);
+  std::filesystem::remove(dir.path() / "ZT.def");
+  auto again = run_drel(dir.path().string(), o);
+  EXPECT_EQ(again.status, first.status);
+  EXPECT_EQ(again.trace, first.trace);
+  EXPECT_EQ(again.screen->text_code, first.screen->text_code);
 }
 
 // The drill loop with the bank file taken away after indexing: every sheet fails to show its

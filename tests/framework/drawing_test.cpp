@@ -143,7 +143,7 @@ TEST(TextFrame, LineColourFourDrawsGreenBorderAndLeavesTheInside) {
 
 TEST(TextFrame, LineColourTwelveReversesTheWholeRectangleInRed) {
   Screen s = draw({"/G"}, [] {
-    LINE_COLOR = 12;
+    framework_settings.LINE_COLOR = 12;
     draw_text_frame(10, 5, 20, 9, 1);
   });
   for (int r = 5; r <= 9; ++r)
@@ -307,8 +307,8 @@ TEST(CellBoxGraphics, MarginsPushTheEdgesOutward) {
   Picture expected;
   expected.edges(1, 0, 15, 16, 2, 1);
   Screen s = draw({}, [] {
-    box_margin_x = 7;
-    box_margin_y = 0;
+    framework_settings.box_margin_x = 7;
+    framework_settings.box_margin_y = 0;
     draw_cell_box(1, 1, 2, 1, 0);
   });
   EXPECT_TRUE(same_picture(expected, s));

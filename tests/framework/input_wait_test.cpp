@@ -96,7 +96,7 @@ TEST(WaitKey, KeyAlreadyWaitingIsTakenWithoutWaiting) {
   std::vector<uint16_t> keys;
   auto result = test_support::run_program(
       [&](int, char**) {
-        key_click = 0;
+        framework_settings.key_click = 0;
         machine::current_machine()->push_key(kKeyShiftQ);
         machine::current_machine()->push_key(kKeyQ);
         keys.push_back(wait_key());
@@ -114,13 +114,13 @@ TEST(KeyClickBeep, FollowsTheSwitch) {
   options.trace = true;
   auto result = test_support::run_program(
       [](int, char**) {
-        key_click = 0;
+        framework_settings.key_click = 0;
         key_click_beep();
         mark(1);
-        key_click = 1;
+        framework_settings.key_click = 1;
         key_click_beep();
         mark(2);
-        key_click = 0;
+        framework_settings.key_click = 0;
         return 0;
       },
       options);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/exit_status.h"
 #include "tests/support/drel_binary.h"
@@ -43,6 +45,29 @@ TEST(DrelBinary, ScriptRunningOutEndsWithStatus3) {
   EXPECT_NE(run.err.find("drel: the key script ran out while the program waited for a key"),
             std::string::npos)
       << run.err;
+}
+
+// The program's arguments go into MS-DOS's command tail, joined by blanks: 126 characters fit,
+// one more is refused before the program starts.
+TEST(DrelBinary, CommandLineFillsTheCommandTailAndNoMore) {
+  struct Case {
+    std::vector<std::string> program_args;
+    int status;
+  } cases[] = {
+      {{std::string(126, 'x')}, 3},
+      {{std::string(62, 'x'), std::string(63, 'y')}, 3},
+      {{std::string(127, 'x')}, 2},
+      {{std::string(63, 'x'), std::string(63, 'y')}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--keys=", "--"};
+    args.insert(args.end(), c.program_args.begin(), c.program_args.end());
+    test_support::DrelRun run = run_drel(args);
+    EXPECT_EQ(run.status, c.status) << c.program_args.size() << " " << c.program_args[0].size();
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("longer than MS-DOS's 126 characters"), std::string::npos) << run.err;
+    }
+  }
 }
 
 TEST(DrelBinary, HelpAndVersion) {

@@ -3,13 +3,19 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "machine/core.h"
+#include "machine/dos.h"
 #include "machine/machine.h"
 #include "tests/machine/dos_calls.h"
 
 namespace {
+
+// MS-DOS's state belongs to one machine: a copy would share it and free it twice.
+static_assert(!std::is_copy_constructible_v<machine::Dos>);
+static_assert(!std::is_copy_assignable_v<machine::Dos>);
 
 using dos_test::get_bytes;
 using dos_test::int21;
