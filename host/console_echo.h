@@ -5,8 +5,11 @@
 
 namespace host {
 
-// The console's text in UTF-8, its escape sequences left out.
-std::string console_text(const std::string& shift_jis);
+// The console's text as it is echoed: the escape sequences left out, lines ended by LF (CR LF
+// becomes LF, the last line is ended too), and every other control character (what a path given
+// to the program may hold) shown as its Unicode control picture (ESC as U+241B, DEL as U+2421)
+// rather than acted on by the host's terminal; tabs stay.
+std::string console_echo_text(const std::string& shift_jis);
 
 void echo_console(const std::string& shift_jis);
 

@@ -1,23 +1,26 @@
 // drel under Node.js: the headless front end only, on the host's files (Node's file system), for
-// checking that the WebAssembly build of the program behaves as the native one does.
+// checking that the WebAssembly build of the program behaves as the native one does. It is drel's
+// headless path (host/main.cpp) with the same parts: the options, the machine's settings, the
+// outputs through the safe writer, the run and its report.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 
-#include "crt/startup.h"
-#include "host/console_echo.h"
+#include "host/exit_status.h"
 #include "host/headless.h"
 #include "host/help_text.h"
 #include "host/key_script.h"
+#include "host/machine_setup.h"
 #include "host/options.h"
+#include "host/process_setup.h"
 #include "host/program.h"
+#include "host/run_outputs.h"
+#include "host/run_report.h"
 #include "machine/machine.h"
 
 namespace {
 
-int fail(const std::string& message, int status = 2) {
+int fail(const std::string& message, int status = host::kExitUsage) {
   std::fprintf(stderr, "drel: %s\n", message.c_str());
   return status;
 }
@@ -25,6 +28,7 @@ int fail(const std::string& message, int status = 2) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!host::setup_process()) return host::kExitUsage;
   host::ParsedOptions parsed = host::parse_host_options(argc, argv);
   if (!parsed.error.empty()) return fail(parsed.error);
   const host::HostOptions& options = parsed.options;
@@ -40,42 +44,23 @@ int main(int argc, char** argv) {
     return fail("this build of drel has only the headless front end");
   }
   if (!options.keys) return fail("this build of drel runs headless only: give --keys=SCRIPT");
+  // Node's program has no path of its own to find the sample's folder from.
   if (!options.program_dir) return fail("this build of drel needs --program-dir=DIR");
   host::KeyScript script = host::parse_key_script(*options.keys);
   if (!script.error.empty()) return fail("--keys: " + script.error);
 
-  machine::MachineConfig config;
-  config.program_dir = *options.program_dir;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(config.program_dir, ec)) {
-    return fail("the program folder '" + config.program_dir +
-                "' is not a folder (see --program-dir)");
+  std::string error;
+  std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
+  if (!config) return fail(error);
+  if (std::string why = host::command_tail_problem(options.program_args); !why.empty()) {
+    return fail(why);
   }
-  config.current_dir = std::filesystem::current_path(ec).string();
-  if (const char* ztdef = std::getenv("ZTDEF"))
-    config.environment.push_back(std::string("ZTDEF=") + ztdef);
-  for (const std::string& var : options.env) config.environment.push_back(var);
-  config.fixed_clock = options.clock;
-  size_t tail = 0;
-  for (const std::string& arg : options.program_args) tail += 1 + arg.size();
-  if (tail > 126) return fail("the program's command line is longer than MS-DOS's 126 characters");
 
-  machine::Machine machine(config);
-  std::FILE* dump = stdout;
-  if (options.dump != "-") {
-    dump = std::fopen(options.dump.c_str(), "w");
-    if (!dump) return fail("cannot write the dump file '" + options.dump + "'");
-  }
-  host::HeadlessFrontend headless(std::move(script), dump, options.png);
-  machine.set_host(&headless);
-  int status = machine.run([] { crt::start(host::program_main()); }, options.program_args);
-  if (dump != stdout && std::fclose(dump) != 0 && headless.error().empty()) {
-    return fail("could not write the dump file '" + options.dump + "'", 1);
-  }
-  if (!headless.error().empty()) {
-    std::fprintf(stderr, "drel: %s\n", headless.error().c_str());
-    if (status == 0) status = 1;
-  }
-  if (status != 0 && !headless.stopped()) host::echo_console(machine.console_log());
-  return status;
+  machine::Machine machine(*config);
+  host::RunOutputs outputs;
+  if (!outputs.open(options, true, error)) return fail(error, host::kExitCannotWrite);
+  machine.set_trace(outputs.trace());
+  const host::RunResult result = host::run_headless(
+      machine, [] { host::start_program(); }, options, std::move(script), outputs.dump());
+  return host::report_run(machine, result, outputs);
 }

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "crt/startup.h"
 #include "host/console_echo.h"
+#include "host/exit_status.h"
+#include "host/machine_setup.h"
 #include "host/options.h"
 #include "host/program.h"
 #include "machine/machine.h"
@@ -16,16 +17,13 @@ int main(int argc, char** argv) {
   // The page gives host options first (--clock=HH:MM:SS), then "--" and the program's own.
   const host::ParsedOptions parsed = host::parse_host_options(argc, argv);
   if (!parsed.error.empty()) {
-    drel_page_ended(2, parsed.error.c_str());
-    return 2;
+    drel_page_ended(host::kExitUsage, parsed.error.c_str());
+    return host::kExitUsage;
   }
   const std::vector<std::string>& args = parsed.options.program_args;
-  // MS-DOS keeps the command line in the PSP's 127-byte command tail.
-  size_t tail = 0;
-  for (const std::string& arg : args) tail += 1 + arg.size();
-  if (tail > 126) {
-    drel_page_ended(2, "The program's command line is longer than MS-DOS's 126 characters.");
-    return 2;
+  if (const std::string why = host::command_tail_problem(args); !why.empty()) {
+    drel_page_ended(host::kExitUsage, why.c_str());
+    return host::kExitUsage;
   }
 
   machine::MachineConfig config;
@@ -35,10 +33,11 @@ int main(int argc, char** argv) {
   machine::Machine machine(config);
   web::PageFrontend page;
   machine.set_host(&page);
-  const int status = machine.run([] { crt::start(host::program_main()); }, args);
+  // The program's main through the C runtime's start-up, as drel starts it.
+  const int status = machine.run([] { host::start_program(); }, args);
   page.present(machine);
   // As the terminal echoes it: the program's messages, when it ended with a fault.
-  const std::string console = status != 0 ? host::console_text(machine.console_log()) : "";
+  const std::string console = status != 0 ? host::console_echo_text(machine.console_log()) : "";
   drel_page_ended(status, console.c_str());
   return status;
 }

@@ -2,6 +2,7 @@
 // closed or given, and hands back its exit status and what it wrote.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -15,20 +16,31 @@ struct DrelRun {
   std::string err;  // standard error
 };
 
+// What the child does to itself just before drel starts.
+struct ChildSetup {
+  int closed_fd = -1;                      // a standard descriptor left closed
+  rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, in bytes
+  std::string cwd;                         // the folder drel starts in, when given
+  std::string program;                     // started instead of the drel under test, when given
+};
+
 // `env` entries "NAME=VALUE" are added to (or replace in) the environment of the child; an
 // entry "NAME" without "=" removes the variable.
 DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const ChildSetup& setup);
 
 // The same with this build's own drel, whichever drel is under test.
 DrelRun run_built_drel(const std::vector<std::string>& args);
 
 // A drel running in the background (a window front end, for instance), in folder `cwd` when
-// one is given; `program` instead of the drel under test when given. Killed when the object
-// goes while it still runs.
+// one is given. Killed when the object goes while it still runs.
 class DrelProcess {
  public:
   DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-              const std::string& cwd = "", const std::string& program = "");
+              const std::string& cwd = "");
+  DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+              const ChildSetup& setup);
   ~DrelProcess();
   DrelProcess(const DrelProcess&) = delete;
   DrelProcess& operator=(const DrelProcess&) = delete;

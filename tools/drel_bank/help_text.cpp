@@ -99,9 +99,11 @@ A line that does not fit in 40 bytes, a character that Shift-JIS lacks, a contro
 invalid UTF-8 is an error at its line and column (columns count characters); the built bank is
 then checked as "drel-bank check" does, with its findings reported at the source's lines.
 When there is any error nothing is written; otherwise the bank is written to a temporary file
-beside BANK and renamed to BANK, so BANK is never half written.
+beside BANK and renamed to BANK, so BANK is never half written and keeps its mode. A device or
+a FIFO (-o /dev/stdout) is written through; a folder is refused.
 
-Exit status: 0 when the bank was written, 1 when it was not, 2 for a wrong command line.
+Exit status: 0 when the bank was written, 1 when it was not, 2 for a wrong command line, 5 when
+BANK could not be written.
 )";
 
 constexpr const char* build_ja = R"(使い方: drel-bank build ソース -o 問題集
@@ -114,9 +116,10 @@ CR LF です。
 40 バイトに収まらない行、Shift-JIS にない文字、制御文字、正しくない UTF-8 は、その行と桁
 (桁は文字で数えます) のエラーです。できた問題集は "drel-bank check" と同じく検査され、結果は
 ソースの行で報告されます。エラーがあれば何も書きません。なければ問題集の隣に一時ファイルを
-書いてから名前を変えるので、途中までの問題集が残ることはありません。
+書いてから名前を変えるので、途中までの問題集が残ることはなく、ファイルの許可も変わりません。
+デバイスや FIFO (-o /dev/stdout) にはそのまま書き、フォルダには書きません。
 
-終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りは 2。
+終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りは 2、問題集が書けなかったら 5。
 )";
 
 constexpr const char* source_en = R"(Usage: drel-bank source BANK [-o FILE]
@@ -131,7 +134,8 @@ bytes (invalid or unassigned codes, control characters, a double-byte character 
 40th byte, one of the duplicate codes of code page 932), gives no source; the place is
 reported.
 
-Exit status: 0 when the source was written, 1 when it was not, 2 for a wrong command line.
+Exit status: 0 when the source was written, 1 when it was not, 2 for a wrong command line, 5 when
+FILE could not be written (FILE is written as "drel-bank build" writes BANK).
 )";
 
 constexpr const char* source_ja = R"(使い方: drel-bank source 問題集 [-o ファイル]
@@ -144,7 +148,8 @@ constexpr const char* source_ja = R"(使い方: drel-bank source 問題集 [-o �
 コード、制御文字、40 バイト目で切れる全角文字、コードページ 932 の重複コード) を含む問題集
 からはソースを作らず、その場所を報告します。
 
-終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りは 2。
+終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りは 2、ファイルが書けなかったら 5
+(ファイルは "drel-bank build" が問題集を書くように書きます)。
 )";
 
 constexpr const char* show_en = R"(Usage: drel-bank show BANK --question N [--variant V | --set S]

@@ -42,7 +42,8 @@ iconv_t utf8_to_sjis_descriptor() {
 }  // namespace
 
 bool sjis_lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  // As the drill reads a line: F0h-FCh are characters of their own on its screen.
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
 }
 
 bool sjis_trail(unsigned char b) {

@@ -8,7 +8,7 @@
 
 namespace drel_bank {
 
-// First byte of a double-byte character: 81h-9Fh or E0h-FCh.
+// First byte of a double-byte character: 81h-9Fh or E0h-EFh, as the drill takes it.
 bool sjis_lead(unsigned char b);
 // Second byte of a double-byte character: 40h-7Eh or 80h-FCh.
 bool sjis_trail(unsigned char b);

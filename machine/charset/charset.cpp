@@ -1,14 +1,14 @@
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 
 #include <array>
 
 #ifdef DREL_CP932_TABLE
-#include "render/cp932_pairs.h"
+#include "machine/charset/cp932_pairs.h"
 #else
 #include <iconv.h>
 #endif
 
-namespace render {
+namespace charset {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::string sjis_to_utf8(std::string_view sjis) {
   return out;
 }
 
-}  // namespace render
+}  // namespace charset

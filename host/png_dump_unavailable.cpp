@@ -1,5 +1,5 @@
-// The Node build writes no PNG files (WebAssembly has no libpng here): --png is refused with a
-// reason, and the run's status says so.
+// A build without libpng (WebAssembly) writes no PNG files: --png is refused with a reason, and
+// the run's status says so.
 #include "host/png_dump.h"
 
 namespace host {

@@ -3,9 +3,9 @@
 // system's iconv, so that both builds show the same characters.
 #pragma once
 
-namespace render {
+namespace charset {
 
 // [lead index: 81h-9Fh, then E0h-FCh][trail - 40h], trails 40h-FCh; U+FFFD where CP932 has none.
 extern const char32_t kCp932Pairs[60][189];
 
-}  // namespace render
+}  // namespace charset
