@@ -59,8 +59,8 @@ struct BuildErrorCase {
 
 class BuildErrorTest : public ::testing::TestWithParam<BuildErrorCase> {};
 
-TEST_P(BuildErrorTest, RefusesTheLineAtItsColumn) {
-  const BuildResult result = build_bank(GetParam().source);
+TEST_P(BuildErrorTest, RefusesTheLineAtItsColumnWithoutWrapping) {
+  const BuildResult result = build_bank(GetParam().source, {.wrap = false});
   EXPECT_FALSE(result.ok);
   const auto found = headings("s.txt", result.diagnostics);
   ASSERT_FALSE(found.empty());
@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuildErrorCase{"InvalidUtf8", complete_source("T\nab\xFF\n"),
                        "s.txt:2:3: error: the source is not valid UTF-8 here"},
         BuildErrorCase{"MissingQuestion", "T\n?Q01.1\ntext\n--\n",
-                       "s.txt:4:1: error: question 2 has no variant"},
+                       "s.txt:4:1: error: questions 2–24 have no variant (every one of the 24 "
+                       "questions needs one)"},
         BuildErrorCase{"Empty", "", "s.txt:1:1: error: the source holds no line"}),
     [](const ::testing::TestParamInfo<BuildErrorCase>& info) { return info.param.name; });
 

@@ -73,6 +73,19 @@ std::optional<std::string> utf8_char_to_sjis(std::string_view utf8) {
   return std::nullopt;
 }
 
+std::optional<std::string> cp932_to_utf8(std::string_view code) {
+  if (code.size() == 1 && static_cast<unsigned char>(code[0]) <= 0x7F) return std::string(code);
+  if (code.empty() || code.size() > 2) return std::nullopt;
+  return convert(sjis_to_utf8_descriptor(), code);
+}
+
+std::optional<std::string> utf8_to_cp932(std::string_view utf8) {
+  if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) <= 0x7F) return std::string(utf8);
+  auto code = convert(utf8_to_sjis_descriptor(), utf8);
+  if (code && (code->size() == 1 || code->size() == 2)) return code;
+  return std::nullopt;
+}
+
 size_t utf8_sequence_length(std::string_view text, size_t pos, bool* valid) {
   const auto b = static_cast<unsigned char>(text[pos]);
   size_t n = 1;

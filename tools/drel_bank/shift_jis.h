@@ -22,6 +22,12 @@ std::optional<std::string> sjis_char_to_utf8(std::string_view sjis);
 // The Shift-JIS form of one UTF-8 character, or nothing when Shift-JIS lacks it.
 std::optional<std::string> utf8_char_to_sjis(std::string_view utf8);
 
+// Code page 932 itself, whatever the drill makes of the bytes: the UTF-8 form of a one- or
+// two-byte code, and the one- or two-byte code of one UTF-8 character; nothing when code page
+// 932 has no such character.
+std::optional<std::string> cp932_to_utf8(std::string_view code);
+std::optional<std::string> utf8_to_cp932(std::string_view utf8);
+
 // Length of the UTF-8 sequence that starts at text[pos] (1 for a stray byte), and whether it is
 // a well-formed sequence.
 size_t utf8_sequence_length(std::string_view text, size_t pos, bool* valid);

@@ -1,0 +1,49 @@
+#include "file_kind.h"
+
+#include "shift_jis.h"
+
+namespace drel_bank {
+
+namespace {
+
+// Whether the text is well-formed UTF-8; `wide` tells whether it holds a multi-byte character.
+bool valid_utf8(std::string_view text, bool& wide) {
+  wide = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    bool valid = false;
+    const size_t n = utf8_sequence_length(text, pos, &valid);
+    if (!valid) return false;
+    wide = wide || n > 1;
+    pos += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool looks_like_bank(std::string_view file) {
+  bool wide = false;
+  if (valid_utf8(file, wide)) return false;
+  bool beyond_ascii = false;
+  size_t i = 0;
+  while (i < file.size()) {
+    const auto b = static_cast<unsigned char>(file[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    beyond_ascii = true;
+    const size_t n = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+    if (i + n > file.size() || !cp932_to_utf8(file.substr(i, n))) return false;
+    i += n;
+  }
+  return beyond_ascii;
+}
+
+bool looks_like_source(std::string_view file) {
+  bool wide = false;
+  return valid_utf8(file, wide) && wide;
+}
+
+}  // namespace drel_bank

@@ -1,0 +1,15 @@
+// Telling a bank from a bank source, so that a file given to the wrong command is named as
+// what it is instead of being reported line by line.
+#pragma once
+
+#include <string_view>
+
+namespace drel_bank {
+
+// Not UTF-8, but Shift-JIS throughout with at least one character beyond ASCII.
+bool looks_like_bank(std::string_view file);
+
+// UTF-8 throughout with at least one character beyond ASCII.
+bool looks_like_source(std::string_view file);
+
+}  // namespace drel_bank
