@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_glyphs.h"
 #include "shift_jis.h"
 
 namespace drel_bank {
@@ -125,6 +126,11 @@ class Checker {
         }
         control_seen = true;
         ++i;
+      } else if (!drill_lead(c) && c >= 0xF0 && c <= 0xFC && i + 1 < b.size() &&
+                 cp932_to_utf8(b.substr(i, 2))) {
+        // Code page 932 reads a character here, the drill two single-byte ones.
+        check_screen_form(line, column, b.substr(i, 2));
+        i += 2;
       } else if (sjis_single(c)) {
         ++i;
       } else if (sjis_lead(c) && i + 1 == b.size() && i + 1 == line_bytes) {
@@ -134,6 +140,7 @@ class Checker {
             &line);
         ++i;
       } else if (sjis_lead(c) && i + 1 < b.size() && sjis_char_to_utf8(b.substr(i, 2))) {
+        check_screen_form(line, column, b.substr(i, 2));
         i += 2;
       } else {
         if (!invalid_seen) {
@@ -149,6 +156,41 @@ class Checker {
         invalid_seen = true;
         ++i;
       }
+    }
+  }
+
+  // A character that the drill's screen does not show as code page 932 means it.
+  void check_screen_form(const BankLine& line, int column, std::string_view pair) {
+    const ScreenForm form = screen_form(pair);
+    if (form.drawn == Drawn::as_meant) return;
+    const std::string shown = cp932_to_utf8(pair).value_or("");
+    const std::string code = format("%02X%02Xh", static_cast<unsigned char>(pair[0]),
+                                    static_cast<unsigned char>(pair[1]));
+    if (form.drawn == Drawn::ibm_extension) {
+      const std::string nec = format("%02X%02Xh", static_cast<unsigned char>(form.replacement[0]),
+                                     static_cast<unsigned char>(form.replacement[1]));
+      add("ibm-extension", line.number, column, Severity::warning,
+          {format("\"%s\" is the IBM-extension code %s, which the drill shows as two "
+                  "single-byte characters: the NEC-selected code %s shows it",
+                  shown.c_str(), code.c_str(), nec.c_str()),
+           format("\"%s\" は IBM 拡張コード %s で、Drel では半角 2 文字になります (同じ文字は "
+                  "NEC 選定コード %s で表示されます)",
+                  shown.c_str(), code.c_str(), nec.c_str())},
+          &line);
+    } else if (form.drawn == Drawn::two_single_bytes) {
+      add("single-byte-pair", line.number, column, Severity::warning,
+          {format("%s (\"%s\") is shown by the drill as two single-byte characters", code.c_str(),
+                  shown.c_str()),
+           format("%s (\"%s\") は Drel では半角 2 文字として表示されます", code.c_str(),
+                  shown.c_str())},
+          &line);
+    } else {
+      add("no-glyph", line.number, column, Severity::warning,
+          {format("%s (\"%s\") has no glyph on the PC-9801: the drill draws it blank", code.c_str(),
+                  shown.c_str()),
+           format("%s (\"%s\") は PC-9801 に字形がなく、空白で表示されます", code.c_str(),
+                  shown.c_str())},
+          &line);
     }
   }
 

@@ -43,7 +43,26 @@ bool looks_like_bank(std::string_view file) {
 
 bool looks_like_source(std::string_view file) {
   bool wide = false;
-  return valid_utf8(file, wide) && wide;
+  if (!valid_utf8(file, wide)) return false;
+  // In ASCII alone a bank and a source differ in their lines: a bank's are 40 bytes long and
+  // end in CR LF.
+  int lines = 0;
+  int bank_lines = 0;
+  bool crlf = false;
+  size_t pos = 0;
+  while (pos < file.size()) {
+    size_t lf = file.find('\n', pos);
+    if (lf == std::string_view::npos) lf = file.size();
+    size_t end = lf;
+    if (end > pos && file[end - 1] == '\r') {
+      --end;
+      crlf = true;
+    }
+    ++lines;
+    if (end - pos == 40) ++bank_lines;
+    pos = lf + 1;
+  }
+  return (wide || !crlf) && bank_lines * 2 < lines;
 }
 
 }  // namespace drel_bank

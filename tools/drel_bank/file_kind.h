@@ -9,7 +9,8 @@ namespace drel_bank {
 // Not UTF-8, but Shift-JIS throughout with at least one character beyond ASCII.
 bool looks_like_bank(std::string_view file);
 
-// UTF-8 throughout with at least one character beyond ASCII.
+// UTF-8 throughout, with a character beyond ASCII or no CR LF line end, and fewer than half of
+// its lines 40 bytes long.
 bool looks_like_source(std::string_view file);
 
 }  // namespace drel_bank
