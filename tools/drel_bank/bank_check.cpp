@@ -148,9 +148,15 @@ class Checker {
               sjis_lead(c) && i + 1 < b.size()
                   ? format("%02Xh %02Xh", c, static_cast<unsigned char>(b[i + 1]))
                   : format("%02Xh", c);
-          add("invalid-shift-jis", line.number, column, Severity::warning,
-              {format("bytes %s are not valid Shift-JIS", bytes.c_str()),
-               format("%s は Shift-JIS の文字ではありません", bytes.c_str())},
+          // A pair that the drill takes as one character shows as two blank cells.
+          const bool blank_pair = drill_lead(c) && i + 1 < b.size() &&
+                                  sjis_trail(static_cast<unsigned char>(b[i + 1])) &&
+                                  screen_form(b.substr(i, 2)).drawn == Drawn::blank;
+          add(blank_pair ? "no-glyph" : "invalid-shift-jis", line.number, column, Severity::warning,
+              {format("bytes %s are not valid Shift-JIS%s", bytes.c_str(),
+                      blank_pair ? ": the drill draws them as a blank double-byte character" : ""),
+               format("%s は Shift-JIS の文字ではありません%s", bytes.c_str(),
+                      blank_pair ? " (Drel では空白の全角文字として表示されます)" : "")},
               &line);
         }
         invalid_seen = true;
