@@ -508,8 +508,8 @@ int run_show(const std::vector<std::string>& args) {
 // What was printed must have reached standard output: a full disk or a closed pipe is an
 // output failure, told apart from a faulty bank by its status.
 int finish_output(int status) {
-  std::cout.flush();
   errno = 0;
+  std::cout.flush();
   const bool failed = !std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout);
   if (!failed) return status;
   const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
@@ -532,7 +532,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << help_text(args.empty() ? "" : args.front(), language);
-    return 0;
+    return finish_output(0);
   }
   if (command != "check" && command != "build" && command != "source" && command != "show" &&
       command != "new" && command != "list") {
@@ -540,7 +540,7 @@ int main(int argc, char** argv) {
   }
   if (wants_help(args)) {
     std::cout << help_text(command, language);
-    return 0;
+    return finish_output(0);
   }
   int status = 0;
   if (command == "check") {
