@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "bank_fixture.h"
+#include "shift_jis.h"
+#include "tests/support/drel_binary.h"
 
 namespace drel_bank::testing {
 namespace {
@@ -346,6 +348,71 @@ TEST(DrelBankCli, JsonDiagnosticsForEditors) {
       << built.output;
   EXPECT_NE(built.output.find("\"code\": \"missing-question\""), std::string::npos);
   EXPECT_EQ(drel_bank("check --format=xml " + path).status, 2);
+}
+
+// Replaces the first `from` in the text.
+void edit(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+TEST(DrelBankCli, ABankFromTheTemplateRunsInTheDrillWithEveryLineAsWritten) {
+  const std::string source = write_temp_file("tutorial.src.txt", "");
+  std::remove(source.c_str());
+  const std::string bank = write_temp_file("tutorial.txt", "");
+  ASSERT_EQ(drel_bank("new " + source, "ja_JP.UTF-8").status, 0);
+
+  // An author's question 1: a paragraph and answers far longer than a bank line.
+  const std::string paragraph =
+      "停電作業を行うとき、開路した開閉器に施す措置として、「労働安全衛生規則」"
+      "に定められていないものは次のうちどれか。ただし、600Vを超える電路とする。";
+  const std::vector<std::string> answers = {
+      "(1) 作業中は、開閉器に施錠し、又は通電禁止に関する所要事項を表示すること。",
+      "(2) 監視人を置くこと。",
+      "(3) 開路した電路が高圧であるときは、検電器具により停電を確認すること。",
+      "(4) 開閉器の操作を、作業者以外の者が行えないようにすること（短絡接地を含む）。",
+  };
+  std::string text = read_file(source);
+  edit(text, "問1 (法規) の問題文をここに書きます。", paragraph);
+  for (int a = 0; a < 4; ++a) {
+    edit(text, format("(%d) 選択肢 %d", a + 1, a + 1), answers[static_cast<size_t>(a)]);
+  }
+  edit(text, "?Q01.1", "?Q01.2");
+  std::ofstream(source, std::ios::binary) << text;
+
+  const CliRun built = drel_bank("build " + source + " -o " + bank);
+  ASSERT_EQ(built.status, 0) << built.output;
+  EXPECT_EQ(built.output, "");
+  EXPECT_EQ(drel_bank("check --strict " + bank).status, 0);
+
+  // The bank lines of question 1's text, as UTF-8.
+  const std::string built_bank = read_file(bank);
+  std::vector<std::string> lines;
+  const size_t header = built_bank.find("?Q01.2");
+  ASSERT_NE(header, std::string::npos);
+  for (size_t at = header + 42; built_bank.substr(at, 2) != "--"; at += 42) {
+    std::string line = sjis_line_for_display(built_bank.substr(at, 40));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_GT(lines.size(), 5u);  // wrapped: more bank lines than source lines
+  ASSERT_LE(lines.size(), 17u);
+  // The source lines are the bank lines joined, the hanging indents left out.
+  std::string joined;
+  for (const std::string& line : lines)
+    joined += line.rfind("    ", 0) == 0 ? line.substr(4) : line;
+  std::string written = paragraph;
+  for (const std::string& a : answers) written += a;
+  EXPECT_EQ(joined, written);
+
+  const test_support::DrelRun run = test_support::run_drel(
+      {"--frontend=headless", "--clock=10:20:30", "--keys=dump,esc", "/F" + bank, "/Q1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string row = dump_row(run.out, 5 + static_cast<int>(i));
+    EXPECT_EQ(row.substr(0, 1 + lines[i].size()), " " + lines[i]) << "text line " << i + 1;
+  }
 }
 
 }  // namespace

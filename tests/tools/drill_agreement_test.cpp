@@ -106,15 +106,6 @@ TEST(DrillAgreement, RemovingASemicolonOfTheSampleDefinitionsTakesEffect) {
   EXPECT_NE(changed.output.find(frame), std::string::npos);
 }
 
-// Row `row` (0-based) of the first screen of a dump.
-std::string dump_row(const std::string& dump, int row) {
-  size_t at = dump.find("--- screen 1\n");
-  if (at == std::string::npos) return "";
-  at += 13;
-  for (int r = 0; r < row && at != std::string::npos; ++r) at = dump.find('\n', at) + 1;
-  return dump.substr(at, dump.find('\n', at) - at);
-}
-
 struct ScreenCase {
   const char* name;
   std::string code;       // Shift-JIS bytes of the character in the bank
