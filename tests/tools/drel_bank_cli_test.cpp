@@ -130,7 +130,7 @@ TEST(DrelBankCli, ShowFallsBackToTheLastVariantForAHighSet) {
 }
 
 TEST(DrelBankCli, HelpForEveryCommand) {
-  for (const char* command : {"", "check ", "build ", "source ", "show "}) {
+  for (const char* command : {"", "check ", "build ", "source ", "show ", "new ", "list "}) {
     CliRun run = drel_bank(std::string(command) + "--help");
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.output.rfind("Usage: drel-bank", 0), 0u) << command;
