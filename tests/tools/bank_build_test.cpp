@@ -134,6 +134,21 @@ TEST(BankSource, RefusesCodesThatWouldBuildBackDifferently) {
             "bytes (\"≒\" builds as another code)");
 }
 
+TEST(BankSource, IbmExtensionCodesComeBackAsTheCodesTheDrillShows) {
+  // 髙 as its IBM-extension code FBFCh and as its NEC-selected code EEE0h, ⅰ as FA40h.
+  FixtureBank ibm = base_bank();
+  ibm.line(3) = "\xFB\xFC" + sjis("橋") + "\xFA\x40" + std::string(34, ' ');
+  FixtureBank nec = base_bank();
+  nec.line(3) = "\xEE\xE0" + sjis("橋") + "\xEE\xEF" + std::string(34, ' ');
+  const SourceResult from_ibm = bank_to_source(ibm.file());
+  ASSERT_TRUE(from_ibm.ok);
+  EXPECT_NE(from_ibm.source.find("\n髙橋ⅰ\n"), std::string::npos);
+  EXPECT_EQ(build_bank(from_ibm.source).bank, nec.file());
+  const SourceResult from_nec = bank_to_source(nec.file());
+  ASSERT_TRUE(from_nec.ok);
+  EXPECT_EQ(from_nec.source, from_ibm.source);
+}
+
 TEST(BankSource, RefusesABankTheDrillRefuses) {
   FixtureBank bank = base_bank();
   bank.line(3).pop_back();

@@ -281,7 +281,15 @@ TEST(DrelBankCli, AFileForAnotherCommandIsNamedInOneLine) {
                 ":1:1: error: this is a Shift-JIS bank, not a UTF-8 source: \"drel-bank source\" "
                 "writes its source, \"drel-bank check\" checks it");
   EXPECT_EQ(read_file(out), "old");
-  EXPECT_EQ(drel_bank("source " + source_path).status, 1);
+  for (const std::string& command :
+       {"source " + source_path, "list " + source_path, "show " + source_path + " --question 1"}) {
+    const CliRun run = drel_bank(command);
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.output, "drel-bank: " + source_path +
+                              " is a UTF-8 source, not a Shift-JIS bank (\"drel-bank build\" "
+                              "makes the bank from it)\n")
+        << command;
+  }
 }
 
 TEST(DrelBankCli, NewWritesASourceThatBuildsAndChecksClean) {

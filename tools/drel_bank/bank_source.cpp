@@ -2,6 +2,7 @@
 
 #include "bank_check.h"
 #include "bank_lines.h"
+#include "screen_glyphs.h"
 #include "shift_jis.h"
 
 namespace drel_bank {
@@ -39,8 +40,12 @@ SourceResult bank_to_source(std::string_view bank) {
       const std::string_view ch = b.substr(i, n);
       std::optional<std::string> utf8;
       if (c >= 0x20 && c != 0x7F && ch.size() == n) utf8 = sjis_char_to_utf8(ch);
-      const auto back = utf8 ? utf8_char_to_sjis(*utf8) : std::nullopt;
-      if (!utf8 || !back || *back != ch) {
+      const auto back = utf8 ? drill_code_of(*utf8) : std::nullopt;
+      // An IBM-extension code comes back as the NEC-selected code of the same character, which
+      // the drill shows as meant: check's warning about it says so.
+      const bool shown_better =
+          back && ch.size() == 2 && screen_form(ch).drawn == Drawn::ibm_extension;
+      if (!utf8 || !back || (*back != ch && !shown_better)) {
         Diagnostic d;
         d.line = line.number;
         d.column = static_cast<int>(i + 1);

@@ -112,7 +112,8 @@ MS-DOS がデバイスとして開くファイル名 (AUX、CON、PRN、NUL、CO
 コマンド行の誤りや読めないファイルは 2。
 )";
 
-constexpr const char* build_en = R"(Usage: drel-bank build [--no-wrap] [--format=json] SOURCE -o BANK
+constexpr const char* build_en =
+    R"(Usage: drel-bank build [--no-wrap] [--format=json] SOURCE -o BANK
 
 Makes a bank from its source: the same lines in UTF-8 (LF or CR LF line ends), without the
 padding. Each line is converted to Shift-JIS and padded to 40 bytes, with blanks, or with "-"
@@ -146,7 +147,8 @@ Exit status: 0 when the bank was written, 1 when it was not, 2 for a wrong comma
 source that cannot be read.
 )";
 
-constexpr const char* build_ja = R"(使い方: drel-bank build [--no-wrap] [--format=json] ソース -o 問題集
+constexpr const char* build_ja =
+    R"(使い方: drel-bank build [--no-wrap] [--format=json] ソース -o 問題集
 
 ソース (詰め物なしで同じ行を UTF-8 で書いたもの。行末は LF でも CR LF でもよい) から問題集
 を作ります。各行を Shift-JIS にし、40 バイトになるまで空白で、"--" で始まる行は "-" で詰め
@@ -179,7 +181,8 @@ constexpr const char* source_en = R"(Usage: drel-bank source [--warnings] BANK [
 Writes a bank back as its UTF-8 source (to standard output, or to FILE), so that it can be
 edited in any editor: the padding is left out (trailing blanks, and the trailing "-" of
 separators down to "--"), lines end in LF. "drel-bank build" of the result gives the bank's
-bytes again.
+bytes again, except that an IBM-extension code (which the drill shows as two single-byte
+characters) comes back as the NEC-selected code of the same character; such codes are reported.
 
 A bank with errors, or with bytes that cannot be written in UTF-8 and built back to the same
 bytes (invalid or unassigned codes, control characters, a double-byte character split by the
@@ -195,7 +198,8 @@ constexpr const char* source_ja = R"(使い方: drel-bank source [--warnings] �
 
 問題集を UTF-8 のソースに戻して標準出力 (または ファイル) に書きます。詰め物 (行末の空白と、
 区切りの行末の "-" を "--" まで) は省き、行末は LF です。その結果を "drel-bank build" すると
-元の問題集と同じバイトになります。
+元の問題集と同じバイトになります。ただし IBM 拡張コード (Drel では半角 2 文字になる) は同じ
+文字の NEC 選定コードになり、そのことを報告します。
 
 エラーのある問題集や、UTF-8 にして同じバイトに戻せないバイト (正しくない・割り当てのない
 コード、制御文字、40 バイト目で切れる全角文字、コードページ 932 の重複コード) を含む問題集
@@ -205,7 +209,8 @@ constexpr const char* source_ja = R"(使い方: drel-bank source [--warnings] �
 終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めない問題集は 2。
 )";
 
-constexpr const char* show_en = R"(Usage: drel-bank show BANK --question N [--variant V | --set S] [--warnings]
+constexpr const char* show_en =
+    R"(Usage: drel-bank show BANK --question N [--variant V | --set S] [--warnings]
 
 Shows one variant of question N (1-24) as the drill shows it: its labels, the text lines it
 draws (those between the header and the separator, 17 at most, 40 bytes each) and its correct

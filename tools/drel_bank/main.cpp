@@ -20,6 +20,7 @@
 #include "help_text.h"
 #include "shift_jis.h"
 #include "variant_choice.h"
+#include "visible_text.h"
 
 namespace {
 
@@ -60,10 +61,25 @@ void print_diagnostics(std::ostream& out, const std::string& file,
 bool read_or_report(const std::string& path, std::string& contents) {
   Text error;
   if (read_whole_file(path, contents, error)) return true;
-  std::cerr << say({format("drel-bank: cannot read %s: %s", path.c_str(), error.en.c_str()),
-                    format("drel-bank: %s が読めません: %s", path.c_str(), error.ja.c_str())})
+  std::cerr << visible_text(
+                   say({format("drel-bank: cannot read %s: %s", path.c_str(), error.en.c_str()),
+                        format("drel-bank: %s が読めません: %s", path.c_str(), error.ja.c_str())}))
             << "\n";
   return false;
+}
+
+// A UTF-8 source given where a bank belongs: said in one line, instead of an error per line.
+bool source_given_as_bank(const std::string& path, const std::string& contents) {
+  if (!looks_like_source(contents) || check_bank(contents).errors() == 0) return false;
+  std::cerr << visible_text(say(
+                   {format("drel-bank: %s is a UTF-8 source, not a Shift-JIS bank (\"drel-bank "
+                           "build\" makes the bank from it)",
+                           path.c_str()),
+                    format("drel-bank: %s は UTF-8 のソースで、Shift-JIS の問題集ではありません "
+                           "(\"drel-bank build\" で問題集を作ります)",
+                           path.c_str())}))
+            << "\n";
+  return true;
 }
 
 enum class Output { text, json };
@@ -288,20 +304,17 @@ int run_source(const std::vector<std::string>& args) {
   if (bank_path.empty()) return usage_error("source", {"no bank given", "問題集がありません"});
   std::string bank;
   if (!read_or_report(bank_path, bank)) return exit_usage;
-  if (looks_like_source(bank) && check_bank(bank).errors() > 0) {
-    std::cerr << say({format("drel-bank: %s is a UTF-8 source already, not a Shift-JIS bank "
-                             "(\"drel-bank build\" makes the bank from it)",
-                             bank_path.c_str()),
-                      format("drel-bank: %s はすでに UTF-8 のソースで、Shift-JIS の問題集では"
-                             "ありません (\"drel-bank build\" で問題集を作ります)",
-                             bank_path.c_str())})
-              << "\n";
-    return 1;
-  }
+  if (source_given_as_bank(bank_path, bank)) return 1;
   const SourceResult result = bank_to_source(bank);
   // The source is the whole bank, so only what stops it concerns it; the bank's warnings are
   // check's (or --warnings').
   print_concerning(std::cerr, bank_path, result.diagnostics, 0, -1, all_warnings);
+  if (!all_warnings) {
+    // Characters that the source gives back as another code concern the source itself.
+    for (const Diagnostic& d : result.diagnostics) {
+      if (d.code == "ibm-extension") std::cerr << format_diagnostic(bank_path, d, language);
+    }
+  }
   if (!result.ok) return 1;
   if (out_path.empty()) {
     std::cout << result.source;
@@ -367,6 +380,7 @@ int run_list(const std::vector<std::string>& args) {
   if (bank_path.empty()) return usage_error("list", {"no bank given", "問題集がありません"});
   std::string contents;
   if (!read_or_report(bank_path, contents)) return exit_usage;
+  if (source_given_as_bank(bank_path, contents)) return 1;
   const CheckResult bank = check_bank(contents);
   std::cout << bank_list(bank, language);
   if (bank.errors() > 0) {
@@ -440,6 +454,7 @@ int run_show(const std::vector<std::string>& args) {
   }
   std::string contents;
   if (!read_or_report(bank_path, contents)) return exit_usage;
+  if (source_given_as_bank(bank_path, contents)) return 1;
   const CheckResult bank = check_bank(contents);
   if (bank.errors() > 0) {
     for (const Diagnostic& d : bank.diagnostics) {

@@ -76,4 +76,13 @@ ScreenForm screen_form(std::string_view pair) {
   return form;
 }
 
+std::optional<std::string> drill_code_of(std::string_view utf8) {
+  std::optional<std::string> code = utf8_to_cp932(utf8);
+  if (code && code->size() == 2) {
+    const ScreenForm form = screen_form(*code);
+    if (form.drawn == Drawn::ibm_extension) return form.replacement;
+  }
+  return code;
+}
+
 }  // namespace drel_bank

@@ -4,6 +4,7 @@
 // code whose row the character generator leaves empty is drawn blank.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ struct ScreenForm {
 
 // The screen form of one double-byte Shift-JIS character (two bytes).
 ScreenForm screen_form(std::string_view pair);
+
+// The code that build writes for one UTF-8 character: code page 932's, or for an IBM-extension
+// code the NEC-selected code of the same character; nothing when Shift-JIS lacks it.
+std::optional<std::string> drill_code_of(std::string_view utf8);
 
 // Whether the drill reads this byte as the first of a double-byte character.
 bool drill_lead(unsigned char b);
