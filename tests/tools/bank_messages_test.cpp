@@ -3,6 +3,8 @@
 // for a terminal.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "bank_build.h"
 #include "bank_check.h"
 #include "bank_fixture.h"
@@ -104,16 +106,36 @@ TEST(BankMessages, JsonHoldsEveryFieldAndEscapesWhatItMust) {
   EXPECT_EQ(diagnostics_json({{"b.txt", {}}}, Language::english), "[]\n");
 }
 
-TEST(BankMessages, EveryKindOfFindingHasACode) {
+TEST(BankMessages, EveryFindingHasACodeAndBothLanguages) {
   FixtureBank bank = base_bank();
   bank.line(2) = line40("?Q01.7");
-  bank.line(3)[5] = '\x01';
-  bank.erase(5, 3);
-  for (const Diagnostic& d : check_bank(bank.file()).diagnostics) {
-    EXPECT_FALSE(d.code.empty()) << d.message.en;
+  bank.line(3) =
+      "\x01"
+      "ab\xFB\xFC\xF0\x40\x85\x40" +
+      std::string(31, ' ');
+  bank.erase(5, 6);
+  std::vector<Diagnostic> all = check_bank(bank.file()).diagnostics;
+  for (const std::string& source :
+       {"T\n\x7F 〜 髙\n" + std::string(45, 'x') + "\n", std::string("T\n?Q01.1\n\xE3\x80\n"),
+        "\x82\xA0" + std::string(38, ' ') + "\r\n", std::string(),
+        complete_source("T\n?Q01.1\nx\n--\n")}) {
+    const BuildResult built = build_bank(source);
+    all.insert(all.end(), built.diagnostics.begin(), built.diagnostics.end());
   }
-  const BuildResult built = build_bank("T\n\x7F 〜 髙\n" + std::string(45, 'x') + "\n");
-  for (const Diagnostic& d : built.diagnostics) EXPECT_FALSE(d.code.empty()) << d.message.en;
+  std::set<std::string> codes;
+  for (const Diagnostic& d : all) {
+    EXPECT_FALSE(d.code.empty()) << d.message.en;
+    EXPECT_FALSE(d.message.ja.empty()) << d.code;
+    EXPECT_NE(d.message.ja, d.message.en) << d.code;
+    codes.insert(d.code);
+  }
+  // The cases above reach these kinds at least.
+  for (const char* code :
+       {"answer-out-of-range", "control-character", "ibm-extension", "single-byte-pair", "no-glyph",
+        "missing-question", "control-in-source", "round-trip", "line-too-long", "invalid-utf8",
+        "wrong-file", "empty-source"}) {
+    EXPECT_TRUE(codes.count(code)) << code;
+  }
 }
 
 TEST(BankMessages, TextFromFilesReachesTheTerminalWithoutControls) {

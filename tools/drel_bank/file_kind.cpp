@@ -20,6 +20,32 @@ bool valid_utf8(std::string_view text, bool& wide) {
   return true;
 }
 
+// How many lines the text has, how many of them are 40 bytes long, and whether one ends in
+// CR LF.
+struct LineShape {
+  int lines = 0;
+  int of_40_bytes = 0;
+  bool crlf = false;
+};
+
+LineShape line_shape(std::string_view file) {
+  LineShape shape;
+  size_t pos = 0;
+  while (pos < file.size()) {
+    size_t lf = file.find('\n', pos);
+    if (lf == std::string_view::npos) lf = file.size();
+    size_t end = lf;
+    if (end > pos && file[end - 1] == '\r') {
+      --end;
+      shape.crlf = true;
+    }
+    ++shape.lines;
+    if (end - pos == 40) ++shape.of_40_bytes;
+    pos = lf + 1;
+  }
+  return shape;
+}
+
 }  // namespace
 
 bool looks_like_bank(std::string_view file) {
@@ -38,31 +64,16 @@ bool looks_like_bank(std::string_view file) {
     if (i + n > file.size() || !cp932_to_utf8(file.substr(i, n))) return false;
     i += n;
   }
-  return beyond_ascii;
+  const LineShape shape = line_shape(file);
+  return beyond_ascii && shape.of_40_bytes * 2 >= shape.lines;
 }
 
 bool looks_like_source(std::string_view file) {
   bool wide = false;
   if (!valid_utf8(file, wide)) return false;
-  // In ASCII alone a bank and a source differ in their lines: a bank's are 40 bytes long and
-  // end in CR LF.
-  int lines = 0;
-  int bank_lines = 0;
-  bool crlf = false;
-  size_t pos = 0;
-  while (pos < file.size()) {
-    size_t lf = file.find('\n', pos);
-    if (lf == std::string_view::npos) lf = file.size();
-    size_t end = lf;
-    if (end > pos && file[end - 1] == '\r') {
-      --end;
-      crlf = true;
-    }
-    ++lines;
-    if (end - pos == 40) ++bank_lines;
-    pos = lf + 1;
-  }
-  return (wide || !crlf) && bank_lines * 2 < lines;
+  // A bank's lines are 40 bytes long and end in CR LF.
+  const LineShape shape = line_shape(file);
+  return (wide || !shape.crlf) && shape.of_40_bytes * 2 < shape.lines;
 }
 
 }  // namespace drel_bank

@@ -6,7 +6,8 @@
 
 namespace drel_bank {
 
-// Not UTF-8, but Shift-JIS throughout with at least one character beyond ASCII.
+// Not UTF-8, but Shift-JIS throughout with at least one character beyond ASCII, and at least
+// half of its lines 40 bytes long.
 bool looks_like_bank(std::string_view file);
 
 // UTF-8 throughout, with a character beyond ASCII or no CR LF line end, and fewer than half of

@@ -78,6 +78,20 @@ bool reads_as_marker(const std::vector<WrapUnit>& u, size_t at) {
   return two == "--" || two == "?Q";
 }
 
+// Whether a line may end before units[p] (and the next one start with the first character after
+// the blanks there), for a line that starts at units[start].
+bool break_allowed(const std::vector<WrapUnit>& u, size_t start, size_t p, size_t indent) {
+  size_t next = p;
+  while (next < u.size() && blank(u[next])) ++next;
+  if (next == u.size()) return true;  // only blanks follow
+  size_t last = p;
+  while (last > start && blank(u[last - 1])) --last;
+  if (last == start) return false;  // the line would hold only blanks
+  if (closes(u[next].utf8) || opens(u[last - 1].utf8)) return false;
+  if (ascii_word(u[p - 1]) && ascii_word(u[p])) return false;
+  return indent > 0 || !reads_as_marker(u, next);
+}
+
 }  // namespace
 
 WrapResult wrap_line(const std::vector<WrapUnit>& units, size_t width) {
@@ -100,20 +114,10 @@ WrapResult wrap_line(const std::vector<WrapUnit>& units, size_t width) {
     if (end < units.size()) {
       cut = start;
       for (size_t p = end; p > start; --p) {
-        const WrapUnit& before = units[p - 1];
-        const WrapUnit& after = units[p];
-        if (blank(after) || blank(before)) {
-          // A break at blanks is always allowed, unless it leaves an opening bracket at the end.
-        } else if (closes(after.utf8) || opens(before.utf8) ||
-                   (ascii_word(before) && ascii_word(after))) {
-          continue;
+        if (break_allowed(units, start, p, indent)) {
+          cut = p;
+          break;
         }
-        if (opens(before.utf8)) continue;
-        size_t next = p;
-        while (next < units.size() && blank(units[next])) ++next;
-        if (indent == 0 && reads_as_marker(units, next)) continue;
-        cut = p;
-        break;
       }
       if (cut == start) {
         cut = end;
@@ -130,10 +134,9 @@ WrapResult wrap_line(const std::vector<WrapUnit>& units, size_t width) {
     }
     result.lines.push_back(std::move(line));
     first = false;
+    // Blanks at the break belong to neither line.
     start = cut;
-    if (start < units.size() && !result.lines.empty()) {
-      while (start < units.size() && blank(units[start])) ++start;
-    }
+    while (start < units.size() && blank(units[start])) ++start;
   }
   return result;
 }
