@@ -51,6 +51,7 @@ SourceResult bank_to_source(std::string_view bank) {
         d.column = static_cast<int>(i + 1);
         d.excerpt = sjis_line_for_display(line.bytes);
         d.caret = d.column;
+        d.code = utf8 ? "duplicate-code" : "no-utf8-form";
         if (utf8) {
           d.message = {format("this character has no UTF-8 form that builds back to the same "
                               "bytes (\"%s\" builds as another code)",

@@ -78,6 +78,14 @@ Options:
                   kind of finding, such as "line-length" or "answer-zero", which stays the
                   same from version to version) and "message" (in the language of the locale)
 
+Codes of check's findings: empty-file too-many-lines nul-byte empty-line line-length
+lf-line-end control-character split-character invalid-shift-jis no-glyph ibm-extension
+single-byte-pair title-is-header empty-title question-number too-many-variants
+answer-out-of-range answer-zero second-separator header-like separator-like unclosed-variant
+no-text too-many-text-lines missing-question fewer-variants text-after-ctrl-z device-name
+wrong-file. Build adds: empty-source invalid-utf8 control-in-source no-shift-jis line-too-long
+round-trip; source: no-utf8-form duplicate-code.
+
 Exit status: 0 when no file has errors, 1 when one has (with --strict: errors or warnings),
 2 for a wrong command line or a file that cannot be read.
 )";
@@ -107,6 +115,14 @@ MS-DOS がデバイスとして開くファイル名 (AUX、CON、PRN、NUL、CO
                   "column"、"severity" ("error" か "warning")、"code" (結果の種類。
                   "line-length" や "answer-zero" など、版が変わっても同じ)、"message"
                   (ロケールの言語) を持つオブジェクト
+
+check の code: empty-file too-many-lines nul-byte empty-line line-length lf-line-end
+control-character split-character invalid-shift-jis no-glyph ibm-extension single-byte-pair
+title-is-header empty-title question-number too-many-variants answer-out-of-range answer-zero
+second-separator header-like separator-like unclosed-variant no-text too-many-text-lines
+missing-question fewer-variants text-after-ctrl-z device-name wrong-file。build ではさらに
+empty-source invalid-utf8 control-in-source no-shift-jis line-too-long round-trip、source では
+no-utf8-form duplicate-code。
 
 終了コード: どのファイルにもエラーがなければ 0、あれば 1 (--strict では警告でも 1)、
 コマンド行の誤りや読めないファイルは 2。
