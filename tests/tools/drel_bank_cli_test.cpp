@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -94,6 +96,38 @@ TEST(DrelBankCli, BuildWritesNothingOnError) {
   EXPECT_FALSE(file_exists(fresh));
 }
 
+TEST(DrelBankCli, AnOutputThatCannotBeWrittenIsStatus5AndLeavesTheTarget) {
+  const std::string source = write_temp_file("five.src.txt", "");
+  ASSERT_EQ(drel_bank("source " + sample + " -o " + source).status, 0);
+  const std::string folder = write_temp_file("five.dir", "") + ".d";
+  remove_at_exit(folder);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  struct Case {
+    std::string command;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"build " + source + " -o /dev/full",
+       "/dev/full: error: cannot write the file: " + std::string(std::strerror(ENOSPC))},
+      {"source " + sample + " -o /dev/full",
+       "/dev/full: error: cannot write the file: " + std::string(std::strerror(ENOSPC))},
+      {"build " + source + " -o " + folder,
+       folder + ": error: cannot write the file: it is a folder"},
+      {"build " + source + " -o " + folder + "/no/such.txt",
+       folder + "/no/such.txt: error: cannot write the file: " + std::strerror(ENOENT)},
+      {"new " + folder + "/no/such.src.txt",
+       folder + "/no/such.src.txt: error: cannot write the file: " + std::strerror(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    CliRun run = drel_bank(c.command);
+    EXPECT_EQ(run.status, 5) << c.command;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(rmdir(folder.c_str()), 0) << "the folder is empty and still a folder";
+  // A device is written through.
+  EXPECT_EQ(drel_bank("build " + source + " -o /dev/null").status, 0);
+}
+
 TEST(DrelBankCli, SourceAndBuildRoundTripTheSampleBank) {
   const std::string source = write_temp_file("round.src.txt", "");
   const std::string bank = write_temp_file("round.txt", "");
@@ -180,7 +214,7 @@ TEST(DrelBankCli, AFailedStandardOutputIsAnError) {
   for (const std::string& command : {"source " + sample, "list " + sample, "check " + sample,
                                      "show " + sample + " --question 1", std::string("--help")}) {
     const CliRun run = drel_bank(command, "C", "/dev/full");
-    EXPECT_EQ(run.status, 3) << command;
+    EXPECT_EQ(run.status, 5) << command;
     EXPECT_EQ(run.output.rfind("drel-bank: cannot write to standard output: ", 0), 0u)
         << command << ": " << run.output;
   }

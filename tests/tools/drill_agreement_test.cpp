@@ -1,6 +1,7 @@
 // drel-bank's rules against the drill itself: the real drel binary, headless, must refuse
 // exactly the banks in which the check finds errors, and show the sample bank as shipped.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +75,38 @@ TEST(DrillAgreement, TheDrillRefusesExactlyTheBanksWithErrors) {
     // A refusing drill waits for up to two keys before it ends; an accepting one quits on ESC.
     const DrillRun run = run_drill(bank.file(), "space,space,esc", "");
     EXPECT_EQ(run.status, refused_by_check ? 1 : 0) << c.name;
+  }
+}
+
+// The code word the drill shows behind 39 cells of "x" (the 40th byte of such a line), read
+// from the dump's code grid; empty when no such row is shown.
+std::string code_behind_39_x(const std::string& dump) {
+  const size_t codes = dump.find("--- codes");
+  std::string xs;
+  for (int i = 0; i < 39; ++i) xs += "0078 ";
+  const size_t at = dump.find(xs, codes);
+  if (codes == std::string::npos || at == std::string::npos) return "";
+  return dump.substr(at + xs.size(), 4);
+}
+
+// A lead byte as the 40th byte of a line: drel-bank warns that a double-byte character is split
+// exactly when the drill takes the byte as the first half of one; a byte the drill shows as a
+// character of its own (F0h to FCh) is no split character.
+TEST(DrillAgreement, SplitCharacterAtThe40thByteAsTheDrillShowsIt) {
+  for (const unsigned char byte : {0x82, 0x9F, 0xE0, 0xEF, 0xF0, 0xF5, 0xFC}) {
+    FixtureBank bank = base_bank();
+    bank.line(3) = std::string(39, 'x') + static_cast<char>(byte);
+    bool split_warned = false;
+    for (const Diagnostic& d : check_bank(bank.file()).diagnostics) {
+      if (d.message.en.find("split") != std::string::npos) split_warned = true;
+    }
+    const DrillRun run = run_drill(bank.file(), "dump,esc", "");
+    EXPECT_EQ(run.status, 0) << std::hex << int{byte};
+    char single[5];
+    std::snprintf(single, sizeof single, "%04X", byte);
+    const std::string shown = code_behind_39_x(run.output);
+    ASSERT_FALSE(shown.empty()) << std::hex << int{byte};
+    EXPECT_EQ(split_warned, shown != single) << std::hex << int{byte} << ": drill shows " << shown;
   }
 }
 

@@ -126,7 +126,7 @@ class Checker {
         }
         control_seen = true;
         ++i;
-      } else if (!drill_lead(c) && c >= 0xF0 && c <= 0xFC && i + 1 < b.size() &&
+      } else if (!sjis_lead(c) && c >= 0xF0 && c <= 0xFC && i + 1 < b.size() &&
                  cp932_to_utf8(b.substr(i, 2))) {
         // Code page 932 reads a character here, the drill two single-byte ones.
         check_screen_form(line, column, b.substr(i, 2));
@@ -149,7 +149,7 @@ class Checker {
                   ? format("%02Xh %02Xh", c, static_cast<unsigned char>(b[i + 1]))
                   : format("%02Xh", c);
           // A pair that the drill takes as one character shows as two blank cells.
-          const bool blank_pair = drill_lead(c) && i + 1 < b.size() &&
+          const bool blank_pair = sjis_lead(c) && i + 1 < b.size() &&
                                   sjis_trail(static_cast<unsigned char>(b[i + 1])) &&
                                   screen_form(b.substr(i, 2)).drawn == Drawn::blank;
           add(blank_pair ? "no-glyph" : "invalid-shift-jis", line.number, column, Severity::warning,

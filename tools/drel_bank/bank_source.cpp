@@ -36,7 +36,7 @@ SourceResult bank_to_source(std::string_view bank) {
     size_t i = 0;
     while (i < b.size()) {
       const auto c = static_cast<unsigned char>(b[i]);
-      const size_t n = sjis_lead(c) ? 2 : 1;
+      const size_t n = cp932_lead(c) ? 2 : 1;
       const std::string_view ch = b.substr(i, n);
       std::optional<std::string> utf8;
       if (c >= 0x20 && c != 0x7F && ch.size() == n) utf8 = sjis_char_to_utf8(ch);

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "diagnostic.h"
+#include "host/safe_file.h"
 
 namespace drel_bank {
 
@@ -74,41 +74,11 @@ bool read_whole_file(const std::string& path, std::string& contents, Text& error
 
 bool write_file_atomically(const std::string& path, const std::string& contents,
                            std::string& error) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  // mkstemp creates the file for its owner only; a bank is an ordinary file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      close(fd);
-      unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  const bool synced = fsync(fd) == 0;
-  const int sync_errno = errno;
-  if (close(fd) != 0 || !synced) {
-    error = std::strerror(synced ? errno : sync_errno);
-    unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  if (safe_file::write_file(path, contents, safe_file::Special::write_through, error)) return true;
+  // The caller names the file; the reason alone is wanted here.
+  const std::string prefix = "cannot write " + path + ": ";
+  if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+  return false;
 }
 
 }  // namespace drel_bank

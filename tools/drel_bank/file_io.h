@@ -16,8 +16,9 @@ inline constexpr size_t max_read_bytes = 8u << 20;
 // the reason in error (the system's, or that the file is no regular file or too large).
 bool read_whole_file(const std::string& path, std::string& contents, Text& error);
 
-// Writes a temporary file beside the target and renames it over the target, so that a reader
-// never finds half a file and a failed write leaves the old one in place.
+// Writes the file through the safe writer: a temporary file beside the target renamed over it, so
+// that a reader never finds half a file and a failed write leaves the old one in place; a device
+// or a FIFO (`-o /dev/stdout`) is written through, a folder refused.
 bool write_file_atomically(const std::string& path, const std::string& contents,
                            std::string& error);
 

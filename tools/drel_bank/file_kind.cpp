@@ -60,7 +60,7 @@ bool looks_like_bank(std::string_view file) {
       continue;
     }
     beyond_ascii = true;
-    const size_t n = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+    const size_t n = cp932_lead(b) ? 2 : 1;
     if (i + n > file.size() || !cp932_to_utf8(file.substr(i, n))) return false;
     i += n;
   }

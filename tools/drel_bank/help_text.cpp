@@ -23,7 +23,8 @@ Commands:
 
 Run "drel-bank COMMAND --help" for the details of a command. Messages are in Japanese when the
 locale (LC_ALL, LC_MESSAGES or LANG) starts with "ja". A file to read must be a regular file of
-at most 8 MiB. Every command exits with status 3 when its standard output cannot be written.
+at most 8 MiB. Every command exits with status 5 when its standard output or a file it writes
+cannot be written.
 )";
 
 constexpr const char* overview_ja = R"(使い方: drel-bank コマンド [引数]
@@ -45,7 +46,7 @@ Drel の問題集テキストを検査し、作り、表示します。問題集
 
 各コマンドの詳細は "drel-bank コマンド --help" で。ロケール (LC_ALL、LC_MESSAGES、LANG) が
 "ja" で始まるときメッセージは日本語になります。読むファイルは 8 MiB までの通常のファイルに
-限ります。標準出力に書けないときはどのコマンドも終了コード 3 で終わります。
+限ります。標準出力や書くファイルに書けないときはどのコマンドも終了コード 5 で終わります。
 )";
 
 constexpr const char* check_en = R"(Usage: drel-bank check [--strict] [--format=json] FILE...
@@ -152,7 +153,8 @@ NEC-selected code of the same character instead and says so; a character that th
 as two single-byte ones or draws blank. The built bank is then checked as "drel-bank check"
 does, with its findings reported at the source's lines, followed by the totals by kind.
 When there is any error nothing is written; otherwise the bank is written to a temporary file
-beside BANK and renamed to BANK, so BANK is never half written.
+beside BANK and renamed to BANK, so BANK is never half written and keeps its mode. A device or
+a FIFO (-o /dev/stdout) is written through; a folder is refused.
 
 Options:
   --no-wrap       a line longer than 40 bytes is an error instead of being wrapped
@@ -160,7 +162,7 @@ Options:
                   check --help")
 
 Exit status: 0 when the bank was written, 1 when it was not, 2 for a wrong command line or a
-source that cannot be read.
+source that cannot be read, 5 when BANK could not be written.
 )";
 
 constexpr const char* build_ja =
@@ -182,14 +184,16 @@ CR LF です。
 Drel では半角 2 文字になる IBM 拡張コード (同じ文字の NEC 選定コードで書き、そう伝えます)、
 Drel で半角 2 文字や空白になる文字。できた問題集は "drel-bank check" と同じく検査され、結果
 はソースの行で報告され、最後に種類ごとの件数が出ます。エラーがあれば何も書きません。なけれ
-ば問題集の隣に一時ファイルを書いてから名前を変えるので、途中までの問題集が残ることはありま
-せん。
+ば問題集の隣に一時ファイルを書いてから名前を変えるので、途中までの問題集が残ることはなく、
+ファイルの許可も変わりません。デバイスや FIFO (-o /dev/stdout) にはそのまま書き、フォルダ
+には書きません。
 
 オプション:
   --no-wrap       40 バイトを超える行を折り返さずエラーにする
   --format=json   結果を標準出力にひとつの JSON 配列で出す ("drel-bank check --help" 参照)
 
-終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めないソースは 2。
+終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めないソースは 2、問題集が書け
+なかったら 5。
 )";
 
 constexpr const char* source_en = R"(Usage: drel-bank source [--warnings] BANK [-o FILE]
@@ -207,7 +211,8 @@ reported. The bank's warnings are "drel-bank check"'s to report: with --warnings
 printed here too.
 
 Exit status: 0 when the source was written, 1 when it was not, 2 for a wrong command line or a
-bank that cannot be read.
+bank that cannot be read, 5 when FILE could not be written (FILE is written as "drel-bank
+build" writes BANK).
 )";
 
 constexpr const char* source_ja = R"(使い方: drel-bank source [--warnings] 問題集 [-o ファイル]
@@ -222,7 +227,8 @@ constexpr const char* source_ja = R"(使い方: drel-bank source [--warnings] �
 からはソースを作らず、その場所を報告します。問題集の警告は "drel-bank check" で見ます
 (--warnings を付けるとここにも出ます)。
 
-終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めない問題集は 2。
+終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めない問題集は 2、ファイルが
+書けなかったら 5 (ファイルは "drel-bank build" が問題集を書くように書きます)。
 )";
 
 constexpr const char* show_en =
@@ -271,8 +277,8 @@ comment lines at its top explain the layout. It builds as it is ("drel-bank buil
 BANK"). The comments and placeholders are in the language of the locale. An existing FILE is
 left as it is.
 
-Exit status: 0 when written, 1 when FILE exists or cannot be written, 2 for a wrong command
-line.
+Exit status: 0 when written, 1 when FILE exists, 2 for a wrong command line, 5 when FILE
+cannot be written.
 )";
 
 constexpr const char* new_ja = R"(使い方: drel-bank new ファイル
@@ -281,7 +287,7 @@ constexpr const char* new_ja = R"(使い方: drel-bank new ファイル
 コメント行に書き方の説明があります。そのままでも作れます ("drel-bank build ファイル -o
 問題集")。コメントと仮の文はロケールの言語です。すでにある ファイル はそのままにします。
 
-終了コード: 書いたら 0、ファイルがすでにあるか書けなければ 1、コマンド行の誤りは 2。
+終了コード: 書いたら 0、ファイルがすでにあれば 1、コマンド行の誤りは 2、書けなければ 5。
 )";
 
 constexpr const char* list_en = R"(Usage: drel-bank list BANK

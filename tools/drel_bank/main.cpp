@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "file_io.h"
 #include "file_kind.h"
 #include "help_text.h"
+#include "host/safe_file.h"
 #include "shift_jis.h"
 #include "variant_choice.h"
 #include "visible_text.h"
@@ -27,7 +29,6 @@ namespace {
 using namespace drel_bank;
 
 constexpr int exit_usage = 2;
-constexpr int exit_output = 3;  // standard output could not be written
 
 Language language = Language::english;
 
@@ -277,7 +278,7 @@ int run_build(const std::vector<std::string>& args) {
               << say({format("error: cannot write the file: %s", error.c_str()),
                       format("エラー: ファイルが書けません: %s", error.c_str())})
               << "\n";
-    return 1;
+    return safe_file::kExitCannotWrite;
   }
   return 0;
 }
@@ -326,7 +327,7 @@ int run_source(const std::vector<std::string>& args) {
               << say({format("error: cannot write the file: %s", error.c_str()),
                       format("エラー: ファイルが書けません: %s", error.c_str())})
               << "\n";
-    return 1;
+    return safe_file::kExitCannotWrite;
   }
   return 0;
 }
@@ -356,7 +357,7 @@ int run_new(const std::vector<std::string>& args) {
               << say({format("error: cannot write the file: %s", error.c_str()),
                       format("エラー: ファイルが書けません: %s", error.c_str())})
               << "\n";
-    return 1;
+    return safe_file::kExitCannotWrite;
   }
   std::cout << say({format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
                            "fill it in, then: drel-bank build %s -o BANK",
@@ -396,66 +397,91 @@ int run_list(const std::vector<std::string>& args) {
   return 0;
 }
 
-int run_show(const std::vector<std::string>& args) {
+// What `show` is asked for: a question (1-24) of a bank, its variant by number or by practice
+// set (0: not given), and whether every warning of the bank is wanted.
+struct ShowRequest {
   std::string bank_path;
   int question = 0;
   int variant = 0;
   int set = 0;
   bool all_warnings = false;
+};
+
+// Reads the command line of `show`; false with the status of the usage error when it is wrong.
+bool parse_show_args(const std::vector<std::string>& args, ShowRequest& r, int& status) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string value;
     int* target = nullptr;
     const char* name = nullptr;
     if (option_value(args, i, "--question", value)) {
-      target = &question;
+      target = &r.question;
       name = "--question";
     } else if (option_value(args, i, "--variant", value)) {
-      target = &variant;
+      target = &r.variant;
       name = "--variant";
     } else if (option_value(args, i, "--set", value)) {
       // Any number of digits, read as the drill reads those of /Q.
       const bool digits =
           !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
-      set = digits ? drill_practice_set(value) : 0;
-      if (!digits || set < 1) {
-        return usage_error(
+      r.set = digits ? drill_practice_set(value) : 0;
+      if (!digits || r.set < 1) {
+        status = usage_error(
             "show",
             {format("--set needs a practice set number: the drill reads /Q%s as examination mode",
                     value.c_str()),
              format("--set には練習の番号が要ります (Drel は /Q%s を試験モードとして読みます)",
                     value.c_str())});
+        return false;
       }
       continue;
     } else if (args[i] == "--warnings") {
-      all_warnings = true;
+      r.all_warnings = true;
       continue;
     } else if (args[i].size() > 1 && args[i][0] == '-') {
-      return usage_error("show", {"unknown option or missing value: " + args[i],
-                                  "知らないオプションか値がありません: " + args[i]});
-    } else if (bank_path.empty()) {
-      bank_path = args[i];
+      status = usage_error("show", {"unknown option or missing value: " + args[i],
+                                    "知らないオプションか値がありません: " + args[i]});
+      return false;
+    } else if (r.bank_path.empty()) {
+      r.bank_path = args[i];
       continue;
     } else {
-      return usage_error("show", {"one bank only", "問題集はひとつだけです"});
+      status = usage_error("show", {"one bank only", "問題集はひとつだけです"});
+      return false;
     }
     if (!parse_number(value, *target) || *target < 1) {
-      return usage_error("show", {format("%s needs a number of 1 or more", name),
-                                  format("%s には 1 以上の数が要ります", name)});
+      status = usage_error("show", {format("%s needs a number of 1 or more", name),
+                                    format("%s には 1 以上の数が要ります", name)});
+      return false;
     }
   }
-  if (bank_path.empty()) return usage_error("show", {"no bank given", "問題集がありません"});
-  if (question < 1 || question > question_count) {
-    return usage_error("show", {"--question needs a question number 1 to 24",
-                                "--question には 1～24 の問題番号が要ります"});
+  if (r.bank_path.empty()) {
+    status = usage_error("show", {"no bank given", "問題集がありません"});
+    return false;
   }
-  if (variant && set) {
-    return usage_error("show", {"--variant and --set exclude each other",
-                                "--variant と --set は一緒に使えません"});
+  if (r.question < 1 || r.question > question_count) {
+    status = usage_error("show", {"--question needs a question number 1 to 24",
+                                  "--question には 1～24 の問題番号が要ります"});
+    return false;
   }
+  if (r.variant && r.set) {
+    status = usage_error("show", {"--variant and --set exclude each other",
+                                  "--variant と --set は一緒に使えません"});
+    return false;
+  }
+  return true;
+}
+
+// Reads and checks the bank; nothing (its errors reported) with the status to end with when it
+// cannot be read (2), is a source rather than a bank (1) or the drill refuses it (1).
+std::optional<CheckResult> read_checked_bank(const std::string& bank_path, int& status) {
   std::string contents;
-  if (!read_or_report(bank_path, contents)) return exit_usage;
-  if (source_given_as_bank(bank_path, contents)) return 1;
-  const CheckResult bank = check_bank(contents);
+  if (!read_or_report(bank_path, contents)) {
+    status = exit_usage;
+    return std::nullopt;
+  }
+  status = 1;
+  if (source_given_as_bank(bank_path, contents)) return std::nullopt;
+  CheckResult bank = check_bank(contents);
   if (bank.errors() > 0) {
     for (const Diagnostic& d : bank.diagnostics) {
       if (d.severity == Severity::error) std::cerr << format_diagnostic(bank_path, d, language);
@@ -463,36 +489,53 @@ int run_show(const std::vector<std::string>& args) {
     std::cerr << say({"drel-bank: the drill refuses this bank",
                       "drel-bank: Drel はこの問題集を受け付けません"})
               << "\n";
-    return 1;
+    return std::nullopt;
   }
-  const int q = question - 1;
+  status = 0;
+  return bank;
+}
+
+// The variant to show (0-based): the practice set's, the one numbered, or the first; false with
+// the status of the usage error when the number is beyond the question's variants.
+bool choose_variant(const ShowRequest& r, const CheckResult& bank, int& v, int& status) {
+  const int q = r.question - 1;
   const int count = bank.index.variant_count[static_cast<size_t>(q)];
-  int v = 0;
-  if (set) {
-    v = practice_set_variant(bank.index, q, set);
-  } else if (variant) {
-    if (variant > count) {
-      return usage_error(
-          "show", {format("question %d has %d variant%s", question, count, count == 1 ? "" : "s"),
-                   format("問%d の変種は %d 個です", question, count)});
+  v = 0;
+  if (r.set) {
+    v = practice_set_variant(bank.index, q, r.set);
+  } else if (r.variant) {
+    if (r.variant > count) {
+      status = usage_error(
+          "show", {format("question %d has %d variant%s", r.question, count, count == 1 ? "" : "s"),
+                   format("問%d の変種は %d 個です", r.question, count)});
+      return false;
     }
-    v = variant - 1;
+    v = r.variant - 1;
   }
+  return true;
+}
+
+// The variant as the drill shows it: its heading, its text lines between rules marking the 40
+// columns, what the drill leaves out, and the answer; on standard error the warnings about it.
+void print_variant(const ShowRequest& r, const CheckResult& bank, int v) {
+  const int q = r.question - 1;
   const size_t qs = static_cast<size_t>(q);
   const size_t vs = static_cast<size_t>(v);
+  const int count = bank.index.variant_count[qs];
   const int start = bank.index.start_line[qs][vs];
   const int line_count = bank.index.line_count[qs][vs];
   const int answer = bank.index.answer[qs][vs];
-  print_concerning(std::cerr, bank_path, bank.diagnostics, start,
+  // The warnings about the lines shown, or all of them; errors have stopped the show already.
+  print_concerning(std::cerr, r.bank_path, bank.diagnostics, start,
                    line_count > 0 ? start + line_count : start + shown_text_lines + 1,
-                   all_warnings);
+                   r.all_warnings);
 
-  std::string label = format("【 問%2d 】 ", question);
+  std::string label = format("【 問%2d 】 ", r.question);
   label += q < regulation_questions ? "《 法規 》" : "《 工学 》";
   std::cout << label << "  "
             << say({format("variant %d of %d, line %d", v + 1, count, start),
                     format("変種 %d/%d、%d 行目", v + 1, count, start)});
-  if (set) std::cout << "  " << practice_set_label(set);
+  if (r.set) std::cout << "  " << practice_set_label(r.set);
   std::cout << "\n";
   // Text starts at column 2 as on the drill's screen; the rule marks the 40 columns.
   const std::string rule = " +" + std::string(line_bytes, '-');
@@ -517,6 +560,17 @@ int run_show(const std::vector<std::string>& args) {
   } else {
     std::cout << say({"answer: none (0)", "正解: なし (0)"}) << "\n";
   }
+}
+
+int run_show(const std::vector<std::string>& args) {
+  ShowRequest request;
+  int status = 0;
+  if (!parse_show_args(args, request, status)) return status;
+  const std::optional<CheckResult> bank = read_checked_bank(request.bank_path, status);
+  if (!bank) return status;
+  int v = 0;
+  if (!choose_variant(request, *bank, v, status)) return status;
+  print_variant(request, *bank, v);
   return 0;
 }
 
@@ -531,7 +585,7 @@ int finish_output(int status) {
   std::cerr << say({"drel-bank: cannot write to standard output: " + reason,
                     "drel-bank: 標準出力に書けません: " + reason})
             << "\n";
-  return exit_output;
+  return safe_file::kExitCannotWrite;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ const std::map<std::string, std::string>& drill_codes() {
   static const std::map<std::string, std::string> codes = [] {
     std::map<std::string, std::string> out;
     for (unsigned lead = 0x81; lead <= 0xEF; ++lead) {
-      if (!drill_lead(static_cast<unsigned char>(lead))) continue;
+      if (!sjis_lead(static_cast<unsigned char>(lead))) continue;
       for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
         if (trail == 0x7F) continue;
         const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -52,15 +52,11 @@ const std::map<std::string, std::string>& drill_codes() {
 
 }  // namespace
 
-bool drill_lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
-}
-
 ScreenForm screen_form(std::string_view pair) {
   const auto lead = static_cast<unsigned char>(pair[0]);
   const auto trail = static_cast<unsigned char>(pair[1]);
   ScreenForm form;
-  if (!drill_lead(lead)) {
+  if (!sjis_lead(lead)) {
     const std::optional<std::string> utf8 = cp932_to_utf8(pair);
     const auto found = utf8 ? drill_codes().find(*utf8) : drill_codes().end();
     if (found != drill_codes().end()) {

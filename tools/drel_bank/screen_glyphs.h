@@ -29,7 +29,4 @@ ScreenForm screen_form(std::string_view pair);
 // code the NEC-selected code of the same character; nothing when Shift-JIS lacks it.
 std::optional<std::string> drill_code_of(std::string_view utf8);
 
-// Whether the drill reads this byte as the first of a double-byte character.
-bool drill_lead(unsigned char b);
-
 }  // namespace drel_bank
