@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
       break;
     }
     case host::Frontend::terminal: {
-      host::TerminalRun run = host::run_terminal(machine, entry, options.program_args);
+      host::TerminalRun run =
+          host::run_terminal(machine, entry, options.program_args, options.graphics);
       if (!run.error.empty()) return fail(run.error);
       status = run.status;
       stopped_by_host = run.stopped_by_host;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/graphics_mode.h"
 #include "machine/config.h"
 
 namespace host {
@@ -20,8 +21,9 @@ struct HostOptions {
   std::optional<std::string> trace;
   std::optional<machine::TimeOfDay> clock;
   std::optional<std::string> program_dir;
-  std::vector<std::string> env;  // NAME=VALUE, in the order given
-  int scale = 2;                 // window front end: integer scale
+  std::vector<std::string> env;                           // NAME=VALUE, in the order given
+  int scale = 2;                                          // window front end: integer scale
+  GraphicsRequest graphics = GraphicsRequest::automatic;  // terminal front end: cells or pictures
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;

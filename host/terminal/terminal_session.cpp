@@ -24,6 +24,7 @@ volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_idle = 0;
 volatile sig_atomic_t g_end_signal = 0;
 volatile sig_atomic_t g_repaint = 0;
+const char* volatile g_leave_first = nullptr;
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -43,6 +44,7 @@ void write_all(const char* data, size_t n) {
 
 // Async-signal-safe: write() and tcsetattr() only.
 void hand_back() {
+  if (const char* first = g_leave_first) write_all(first, std::strlen(first));
   write_all(kLeave, sizeof kLeave - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
 }
@@ -137,6 +139,7 @@ void TerminalSession::end() {
   if (!g_active) return;
   g_active = 0;
   hand_back();
+  g_leave_first = nullptr;
   for (size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
     sigaction(kEndSignals[i], &g_previous_end[i], nullptr);
   }
@@ -159,6 +162,10 @@ bool TerminalSession::take_repaint() {
   if (!g_repaint) return false;
   g_repaint = 0;
   return true;
+}
+
+void TerminalSession::set_leave_first(const char* bytes) {
+  g_leave_first = bytes;
 }
 
 void TerminalSession::size(int& columns, int& rows) {

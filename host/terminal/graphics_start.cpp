@@ -1,0 +1,48 @@
+#include "host/terminal/graphics_start.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/terminal/pixel_area.h"
+#include "host/terminal/terminal_session.h"
+
+namespace host {
+
+namespace {
+
+// Sixel: the cursor back under an image, as terminals start (picture_writer.cpp sets it beside).
+constexpr char kSixelLeave[] = "\x1b[?8452l";
+// Kitty: the image taken away (every one of ours, by its id).
+constexpr char kKittyLeave[] = "\x1b_Ga=d,d=I,i=1,q=2\x1b\\";
+
+}  // namespace
+
+Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request) {
+  if (request == GraphicsRequest::cells) return Graphics::cells;
+  std::string typed;
+  const TerminalGraphics answers =
+      probe_graphics(STDIN_FILENO, STDOUT_FILENO, kGraphicsProbeMs, typed);
+  frontend.feed_keys(typed);
+  Graphics graphics = Graphics::cells;
+  if (request == GraphicsRequest::sixel) {
+    graphics = Graphics::sixel;
+  } else if (request == GraphicsRequest::kitty) {
+    graphics = Graphics::kitty;
+  } else {
+    const bool multiplexer =
+        inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM"));
+    graphics =
+        choose_graphics(answers, multiplexer, current_pixel_area(STDOUT_FILENO, answers).known());
+  }
+  if (graphics == Graphics::sixel) {
+    TerminalSession::set_leave_first(kSixelLeave);
+  } else if (graphics == Graphics::kitty) {
+    TerminalSession::set_leave_first(kKittyLeave);
+  }
+  frontend.show_pictures(graphics, answers);
+  return graphics;
+}
+
+}  // namespace host

@@ -1,0 +1,74 @@
+#include "host/terminal/picture_writer.h"
+
+#include <vector>
+
+namespace host {
+
+namespace {
+
+void move_to_pixel(std::string& out, int x, int y, int cell_width, int cell_height) {
+  out += "\x1b[";
+  out += std::to_string(y / cell_height + 1);
+  out += ';';
+  out += std::to_string(x / cell_width + 1);
+  out += 'H';
+}
+
+}  // namespace
+
+PictureWriter::PictureWriter(Graphics protocol, int registers)
+    : protocol_(protocol), sixel_(registers > 0 ? registers : 16) {}
+
+std::string PictureWriter::update(const render::Frame& frame, const PixelArea& area) {
+  const PictureFit fit = fit_picture(area.width, area.height);
+  if (fit.width != fit_.width || area.cell_width != cell_width_ ||
+      area.cell_height != cell_height_) {
+    valid_ = false;
+  }
+  fit_ = fit;
+  cell_width_ = area.cell_width > 0 ? area.cell_width : 1;
+  cell_height_ = area.cell_height > 0 ? area.cell_height : 1;
+  render::scale_frame(frame, fit.width, fit.height, next_);
+
+  std::string body;
+  if (!valid_) {
+    // Sixel images at the cursor, scrolling as text does (DECSDM off), and the cursor left
+    // beside an image rather than under it, so that one that reaches the last row scrolls
+    // nothing; set again on every whole picture, since the terminal may have been someone
+    // else's in between (a stop).
+    if (protocol_ == Graphics::sixel) body += "\x1b[?80l\x1b[?8452h";
+    body += "\x1b[0m\x1b[2J";
+    shown_ = render::Picture{};
+  }
+  const std::vector<PixelRect> rects = changed_rects(shown_, next_, cell_width_, cell_height_);
+  if (protocol_ == Graphics::kitty) {
+    if (!valid_ || !placed_) {
+      if (next_.width > 0) {
+        body += "\x1b[H";
+        kitty_.place(next_, body);
+        placed_ = true;
+      }
+    } else {
+      for (const PixelRect& r : rects) kitty_.update(next_, r, body);
+    }
+  } else {
+    for (const PixelRect& r : rects) {
+      move_to_pixel(body, r.x, r.y, cell_width_, cell_height_);
+      sixel_.encode(next_, r, body);
+    }
+  }
+  valid_ = true;
+  std::swap(shown_, next_);
+  if (body.empty()) return body;
+  return "\x1b[?2026h" + body + "\x1b[?2026l";
+}
+
+std::string PictureWriter::clear() {
+  valid_ = false;
+  std::string out;
+  if (protocol_ == Graphics::kitty && placed_) kitty_.remove(out);
+  placed_ = false;
+  return out;
+}
+
+}  // namespace host
