@@ -47,6 +47,7 @@ bool write_all(int fd, std::string_view bytes) {
 const char kGraphicsQueries[] =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty: a 1 x 1 image, only checked
     "\x1b[?1;1;0S"                                // sixel colour registers
+    "\x1b[?2;4;0S"                                // the largest sixel image
     "\x1b[16t"                                    // cell size in pixels
     "\x1b[14t"                                    // text area size in pixels
     "\x1b[c";                                     // primary device attributes
@@ -122,9 +123,13 @@ void GraphicsReplies::answer_csi(std::string_view params, char final_byte) {
       if (p[i] == 4) result_.sixel = true;
     }
   } else if (final_byte == 'S') {
-    // ?1;STATUS;VALUE: colour registers, when the status is success.
+    // ?ITEM;STATUS;VALUES, when the status is success: 1 colour registers, 2 the largest image.
     const std::vector<int> p = numbers(params.substr(1));
     if (p.size() >= 3 && p[0] == 1 && p[1] == 0) result_.registers = p[2];
+    if (p.size() >= 4 && p[0] == 2 && p[1] == 0) {
+      result_.sixel_max_width = p[2];
+      result_.sixel_max_height = p[3];
+    }
   } else {
     const std::vector<int> p = numbers(params);
     if (p.size() < 3) return;

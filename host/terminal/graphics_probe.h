@@ -1,8 +1,8 @@
 // What a terminal says about pictures when asked: the kitty graphics query, the sixel colour
-// registers (XTSMGRAPHICS), the cell and text area sizes in pixels (XTWINOPS 16 and 14), and last
-// the primary device attributes, which every terminal of the VT family answers after the others,
-// so that their answer ends the wait. A terminal that answers nothing is given up on after a
-// time-out.
+// registers and largest sixel image (XTSMGRAPHICS), the cell and text area sizes in pixels
+// (XTWINOPS 16 and 14), and last the primary device attributes, which every terminal of the VT
+// family answers after the others, so that their answer ends the wait. A terminal that answers
+// nothing is given up on after a time-out.
 #pragma once
 
 #include <string>
@@ -11,12 +11,13 @@
 namespace host {
 
 struct TerminalGraphics {
-  bool answered = false;                // the device attributes came
-  bool sixel = false;                   // they list sixel graphics (4)
-  bool kitty = false;                   // the kitty query was answered OK
-  int registers = 0;                    // sixel colour registers, 0 when not said
-  int cell_width = 0, cell_height = 0;  // pixels of a cell, 0 when not said
-  int area_width = 0, area_height = 0;  // pixels of the text area, 0 when not said
+  bool answered = false;                          // the device attributes came
+  bool sixel = false;                             // they list sixel graphics (4)
+  bool kitty = false;                             // the kitty query was answered OK
+  int registers = 0;                              // sixel colour registers, 0 when not said
+  int sixel_max_width = 0, sixel_max_height = 0;  // the largest sixel image, 0 when not said
+  int cell_width = 0, cell_height = 0;            // pixels of a cell, 0 when not said
+  int area_width = 0, area_height = 0;            // pixels of the text area, 0 when not said
 };
 
 // The queries, in the order they are sent.

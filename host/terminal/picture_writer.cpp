@@ -1,5 +1,6 @@
 #include "host/terminal/picture_writer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace host {
@@ -16,11 +17,21 @@ void move_to_pixel(std::string& out, int x, int y, int cell_width, int cell_heig
 
 }  // namespace
 
-PictureWriter::PictureWriter(Graphics protocol, int registers)
-    : protocol_(protocol), sixel_(registers > 0 ? registers : 16) {}
+PictureWriter::PictureWriter(Graphics protocol, const TerminalGraphics& answers)
+    : protocol_(protocol), sixel_(answers.registers > 0 ? answers.registers : 16) {
+  if (protocol == Graphics::sixel) {
+    max_width_ = answers.sixel_max_width;
+    max_height_ = answers.sixel_max_height;
+  }
+}
 
 std::string PictureWriter::update(const render::Frame& frame, const PixelArea& area) {
-  const PictureFit fit = fit_picture(area.width, area.height);
+  int width = area.width, height = area.height;
+  if (max_width_ > 0 && max_height_ > 0) {
+    width = std::min(width, max_width_);
+    height = std::min(height, max_height_);
+  }
+  const PictureFit fit = fit_picture(width, height);
   if (fit.width != fit_.width || area.cell_width != cell_width_ ||
       area.cell_height != cell_height_) {
     valid_ = false;

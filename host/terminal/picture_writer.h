@@ -1,7 +1,7 @@
 // Brings a terminal that shows pictures from what it shows to the next frame: the frame at the
-// size that fits the terminal's pixels (picture_fit.h), at the top left, and of it only the
-// rectangles of cells that changed since the last frame sent. The rest of the terminal is
-// cleared as the cell mode clears it.
+// size that fits the terminal's pixels (picture_fit.h) and the largest image it draws, at the top
+// left, and of it only the rectangles of cells that changed since the last frame sent. The rest of
+// the terminal is cleared as the cell mode clears it.
 #pragma once
 
 #include <string>
@@ -18,9 +18,10 @@ namespace host {
 
 class PictureWriter {
  public:
-  // `protocol` is sixel or kitty; `registers` the terminal's sixel colour registers (0: not
-  // known, then 16, as a VT340 has).
-  PictureWriter(Graphics protocol, int registers);
+  // `protocol` is sixel or kitty, for a terminal that answered `answers`: sixel images no larger
+  // than it said it draws, in as many colour registers as it said it has (16 when it did not,
+  // as a VT340 has).
+  PictureWriter(Graphics protocol, const TerminalGraphics& answers);
 
   // The terminal shows something unknown: the next update clears it and sends the whole picture.
   void invalidate() { valid_ = false; }
@@ -38,6 +39,7 @@ class PictureWriter {
 
  private:
   Graphics protocol_;
+  int max_width_ = 0, max_height_ = 0;  // 0: no limit known
   SixelEncoder sixel_;
   KittyEncoder kitty_;
   render::Picture shown_, next_;

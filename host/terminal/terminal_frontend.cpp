@@ -40,7 +40,7 @@ void TerminalFrontend::show_pictures(Graphics graphics, const TerminalGraphics& 
   if (graphics == Graphics::cells) {
     picture_.reset();
   } else {
-    picture_.emplace(graphics, answers.registers);
+    picture_.emplace(graphics, answers);
   }
 }
 

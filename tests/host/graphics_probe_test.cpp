@@ -77,24 +77,25 @@ struct ProbeCase {
   const char* name;
   std::string answer;
   bool answered, sixel, kitty;
-  int registers, cell_width, cell_height, area_width, area_height;
+  int registers, max_width, max_height, cell_width, cell_height, area_width, area_height;
   std::string typed;  // what was no answer
 };
 
 TEST(GraphicsProbe, ReadsTheAnswersOfAFakeTerminal) {
   const std::vector<ProbeCase> cases = {
-      {"xterm as a VT340", "\x1b[?1;0;16S\x1b[6;20;10t\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c",
-       true, true, false, 16, 10, 20, 800, 500, ""},
+      {"xterm as a VT340",
+       "\x1b[?1;0;16S\x1b[?2;0;1000;1000S\x1b[6;20;10t\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c",
+       true, true, false, 16, 1000, 1000, 10, 20, 800, 500, ""},
       {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;800;1280t\x1b[?62;c", true, false, true, 0,
-       8, 16, 1280, 800, ""},
+       0, 0, 8, 16, 1280, 800, ""},
       {"kitty refusing the query's image", "\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c", true, false,
-       false, 0, 0, 0, 0, 0, ""},
-      {"a VT100 that knows nothing of pictures", "\x1b[?1;2c", true, false, false, 0, 0, 0, 0, 0,
-       ""},
+       false, 0, 0, 0, 0, 0, 0, 0, ""},
+      {"a VT100 that knows nothing of pictures", "\x1b[?1;2c", true, false, false, 0, 0, 0, 0, 0, 0,
+       0, ""},
       {"keys typed while it answers are kept", "1\x1b[B\x1b[?62;4c", true, true, false, 0, 0, 0, 0,
-       0, "1\x1b[B"},
-      {"a registers query that failed", "\x1b[?1;3;0S\x1b[?62;4c", true, true, false, 0, 0, 0, 0, 0,
-       ""},
+       0, 0, 0, "1\x1b[B"},
+      {"graphics queries that failed", "\x1b[?1;3;0S\x1b[?2;3;0S\x1b[?62;4c", true, true, false, 0,
+       0, 0, 0, 0, 0, 0, ""},
   };
   for (bool byte_by_byte : {false, true}) {
     for (const ProbeCase& c : cases) {
@@ -108,6 +109,8 @@ TEST(GraphicsProbe, ReadsTheAnswersOfAFakeTerminal) {
       EXPECT_EQ(got.sixel, c.sixel);
       EXPECT_EQ(got.kitty, c.kitty);
       EXPECT_EQ(got.registers, c.registers);
+      EXPECT_EQ(got.sixel_max_width, c.max_width);
+      EXPECT_EQ(got.sixel_max_height, c.max_height);
       EXPECT_EQ(got.cell_width, c.cell_width);
       EXPECT_EQ(got.cell_height, c.cell_height);
       EXPECT_EQ(got.area_width, c.area_width);
