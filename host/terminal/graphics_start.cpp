@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "host/terminal/pixel_area.h"
 #include "host/terminal/terminal_session.h"
@@ -21,6 +22,13 @@ constexpr char kKittyLeave[] = "\x1b_Ga=d,d=I,i=1,q=2\x1b\\";
 
 Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request) {
   if (request == GraphicsRequest::cells) return Graphics::cells;
+  // The Linux console and a dumb terminal draw no pictures, and would print the kitty query.
+  const char* term = std::getenv("TERM");
+  const std::string_view term_name = term ? term : "";
+  if (request == GraphicsRequest::automatic &&
+      (term_name.rfind("linux", 0) == 0 || term_name == "dumb")) {
+    return Graphics::cells;
+  }
   std::string typed;
   const TerminalGraphics answers =
       probe_graphics(STDIN_FILENO, STDOUT_FILENO, kGraphicsProbeMs, typed);
@@ -31,8 +39,7 @@ Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request) {
   } else if (request == GraphicsRequest::kitty) {
     graphics = Graphics::kitty;
   } else {
-    const bool multiplexer =
-        inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM"));
+    const bool multiplexer = inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
     graphics =
         choose_graphics(answers, multiplexer, current_pixel_area(STDOUT_FILENO, answers).known());
   }

@@ -174,6 +174,17 @@ size_t KeyParser::parse_one(std::vector<KeyCode>& keys, bool complete) {
       return 1;
     }
     const char second = s[1];
+    if (second == '_' || second == 'P' || second == ']') {
+      // A string only a terminal sends (APC, DCS, OSC: an answer to a query that came late) up to
+      // ST, or BEL after OSC: no key. Unended when the time is up: ESC, and the rest read again.
+      for (size_t i = 2; i < s.size(); ++i) {
+        if (second == ']' && s[i] == '\x07') return i + 1;
+        if (s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '\\') return i + 2;
+      }
+      if (!complete) return 0;
+      keys.push_back(kEsc);
+      return 1;
+    }
     if (second == '[') {
       // The Linux console's F1-F5: ESC [ [ A-E.
       if (s.size() >= 3 && s[2] == '[') {

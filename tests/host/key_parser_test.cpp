@@ -63,6 +63,11 @@ TEST(KeyParser, SequencesAndBytesAsPc98Keys) {
       {"\x1b[99~", {}},
       {"\x1b[Z", {}},
       {"ab\x1b[Bc", {0x1D61, 0x2D62, 0x3D00, 0x2B63}},
+      // Answers to queries that came late are no keys.
+      {"\x1b_Gi=31;OK\x1b\\1", {0x0131}},
+      {"\x1bP1$r0m\x1b\\", {}},
+      {"\x1b]11;rgb:0000/0000/0000\x07q", {0x1071}},
+      {"\x1b[?62;4c\x1b[6;16;8t", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -92,6 +97,9 @@ TEST(KeyParser, EscAloneOnlyAfterTheTimeout) {
   EXPECT_EQ(parse("\x1b\x1b"), (std::vector<KeyCode>{0x001B, 0x001B}));
   // A sequence cut off: the ESC, then what came read as keys.
   EXPECT_EQ(parse("\x1b[1"), (std::vector<KeyCode>{0x001B, 0x1B5B, 0x0131}));
+  // ESC then P or ] (as Alt+P sends it) with no terminal's string after it: the keys.
+  EXPECT_EQ(parse("\x1bP1"), (std::vector<KeyCode>{0x001B, parse("P")[0], 0x0131}));
+  EXPECT_EQ(parse("\x1b]"), (std::vector<KeyCode>{0x001B, parse("]")[0]}));
 }
 
 TEST(KeyParser, TerminfoStringsComeFirst) {
