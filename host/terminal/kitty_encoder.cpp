@@ -55,7 +55,8 @@ std::vector<uint8_t> pixels_of(const render::Picture& picture, const PixelRect& 
   return raw;
 }
 
-// The command with its keys and the rectangle's pixels, in as many chunks as they need.
+// The command with its keys and the rectangle's pixels, in as many chunks as they need; the
+// chunks after the first carry only m, as the protocol asks.
 void append_command(std::string& out, const std::string& keys, const render::Picture& picture,
                     const PixelRect& r) {
   const std::string data = base64(deflate_bytes(pixels_of(picture, r)));
@@ -70,7 +71,6 @@ void append_command(std::string& out, const std::string& keys, const render::Pic
       out += ',';
     }
     out += more ? "m=1" : "m=0";
-    if (!first) out += ",q=2";
     out += ';';
     out.append(data, at, n);
     out += "\x1b\\";

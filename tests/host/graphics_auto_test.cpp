@@ -79,6 +79,16 @@ class PtyDrel {
     }
     return true;
   }
+  // The terminal's size changes, as when its window is resized (drel gets SIGWINCH).
+  void resize(int columns, int rows, int x_pixels, int y_pixels) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_xpixel = static_cast<unsigned short>(x_pixels);
+    ws.ws_ypixel = static_cast<unsigned short>(y_pixels);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void signal(int sig) { kill(pid_, sig); }
   void type(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -124,6 +134,44 @@ TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
     }
     drel.type("q");
     EXPECT_EQ(drel.finish(), 0);
+  }
+}
+
+TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
+  struct Case {
+    const char* option;
+    std::string picture;  // how an image begins
+    std::string leave;    // what undoes the mode on the way out
+  };
+  for (const Case& c : std::vector<Case>{
+           {"--graphics=sixel", "\x1bP0;1;0q", "\x1b[?8452l"},
+           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=I,i=1,q=2\x1b\\"},
+       }) {
+    SCOPED_TRACE(c.option);
+    PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, true);
+    ASSERT_TRUE(drel.read_until(c.picture, 20));
+    // Below 80 x 25: the message instead of the picture (the kitty image deleted first).
+    drel.output.clear();
+    drel.resize(60, 20, 480, 320);
+    ASSERT_TRUE(drel.read_until("drel needs 80 x 25 or more; this terminal is 60 x 20", 20));
+    if (c.picture[1] == '_') {
+      EXPECT_NE(drel.output.find("\x1b_Ga=d,"), std::string::npos);
+    }
+    // Large enough again: the whole picture, at scale 2 now.
+    drel.output.clear();
+    drel.resize(160, 50, 1280, 800);
+    ASSERT_TRUE(drel.read_until(c.picture, 20));
+    ASSERT_TRUE(drel.read_until("\x1b\\", 20));
+    EXPECT_NE(drel.output.find(c.picture[1] == 'P' ? "\"1;1;1280;800" : "s=1280,v=800"),
+              std::string::npos);
+    // A signal ends the run with 128 + its number, the mode undone before the screen is handed
+    // back.
+    drel.output.clear();
+    drel.signal(SIGTERM);
+    EXPECT_EQ(drel.finish(), 128 + SIGTERM);
+    const size_t leave = drel.output.find(c.leave);
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_LT(leave, drel.output.find("\x1b[?1049l"));
   }
 }
 

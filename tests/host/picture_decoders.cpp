@@ -183,8 +183,8 @@ void apply_kitty(std::string_view bytes, KittyScreen& screen) {
     if (!open) {
       keys = these;
       payload.clear();
-    } else if (these.count("a") || these.count("i")) {
-      screen.error = "keys beyond m and q in a later chunk";
+    } else if (these.size() != 1 || !these.count("m")) {
+      screen.error = "keys beyond m in a later chunk";
       return;
     }
     if (semi != std::string_view::npos) {
