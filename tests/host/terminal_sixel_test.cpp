@@ -1,7 +1,8 @@
 // The real drel in its terminal front end showing pictures, inside an xterm that draws sixel (as
 // a VT340) on an X server of the test's own: what the xterm window shows equals the headless
-// front end's PNG of the same screen, before and after keys typed into it and after the window
-// was made large enough for scale 2; the run ends as in the cell mode.
+// front end's PNG of the same screen, before and after keys typed into it, after the window was
+// made large enough for scale 2 and after a whole paper was answered and marked; the run ends as
+// in the cell mode.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,9 +163,17 @@ class SixelXterm : public ::testing::Test {
 
 VirtualDisplay* SixelXterm::display_ = nullptr;
 
-TEST_F(SixelXterm, ShowsTheRenderersFrameAsKeysAreTypedAndAfterAResize) {
-  const std::vector<render::Frame> frames = reference_frames("dump,1,down,dump,right,dump");
-  ASSERT_EQ(frames.size(), 3u);
+TEST_F(SixelXterm, ShowsTheRenderersFramesThroughAPaperAndAResize) {
+  // The rest of the paper answered (2 and 1 in turn, moving on with n) and marked with a.
+  std::string rest_typed, rest_script;
+  for (int q = 3; q <= 24; ++q) {
+    const char* answer = q % 2 ? "1" : "2";
+    rest_typed += std::string(" n ") + answer;
+    rest_script += std::string(",n,") + answer;
+  }
+  const std::vector<render::Frame> frames =
+      reference_frames("dump,1,down,dump,right,dump" + rest_script + ",a,dump");
+  ASSERT_EQ(frames.size(), 4u);
   struct Case {
     const char* graphics;
     std::vector<std::string> resources;
@@ -197,6 +206,11 @@ TEST_F(SixelXterm, ShowsTheRenderersFrameAsKeysAreTypedAndAfterAResize) {
     EXPECT_TRUE(eventually([&] {
       return (last = shows(window, frames[2], c.scale_after_resize)).empty();
     })) << "after the resize: "
+        << last;
+    ASSERT_TRUE(display_->type_keys(window, rest_typed.substr(1) + " a"));
+    EXPECT_TRUE(eventually([&] {
+      return (last = shows(window, frames[3], c.scale_after_resize)).empty();
+    })) << "after the paper was marked: "
         << last;
     // Quitting ends the run as in the cell mode.
     ASSERT_TRUE(display_->type_keys(window, "q"));
