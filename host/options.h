@@ -21,9 +21,10 @@ struct HostOptions {
   std::optional<std::string> trace;
   std::optional<machine::TimeOfDay> clock;
   std::optional<std::string> program_dir;
-  std::vector<std::string> env;                           // NAME=VALUE, in the order given
-  int scale = 2;                                          // window front end: integer scale
-  GraphicsRequest graphics = GraphicsRequest::automatic;  // terminal front end: cells or pictures
+  std::vector<std::string> env;  // NAME=VALUE, in the order given
+  int scale = 2;                 // window front end: integer scale
+  // Terminal front end: cells or pictures.
+  GraphicsRequest graphics = GraphicsRequest::automatic;
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;

@@ -15,7 +15,7 @@ namespace {
 
 // Sixel: the cursor back under an image, as terminals start (picture_writer.cpp sets it beside).
 constexpr char kSixelLeave[] = "\x1b[?8452l";
-// Kitty: the image taken away (every one of ours, by its id).
+// Kitty: the image taken away, by the id the encoder gives it (1).
 constexpr char kKittyLeave[] = "\x1b_Ga=d,d=I,i=1,q=2\x1b\\";
 
 }  // namespace

@@ -62,9 +62,8 @@ struct TerminalRun {
 };
 
 // Takes the terminal, runs the program on the machine with this front end and hands the
-// terminal back, however the run ends.
-// `graphics` says whether the screen is shown as cells or as pictures (automatic: as the
-// terminal's answers allow).
+// terminal back, however the run ends. `graphics` says whether the screen is shown as cells or as
+// pictures (automatic: as the terminal's answers allow).
 TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
                          const std::vector<std::string>& args,
                          GraphicsRequest graphics = GraphicsRequest::cells);

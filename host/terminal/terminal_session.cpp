@@ -42,7 +42,7 @@ void write_all(const char* data, size_t n) {
   }
 }
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: strlen(), write() and tcsetattr() only.
 void hand_back() {
   if (const char* first = g_leave_first) write_all(first, std::strlen(first));
   write_all(kLeave, sizeof kLeave - 1);
