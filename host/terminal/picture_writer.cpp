@@ -31,6 +31,11 @@ std::string PictureWriter::update(const render::Frame& frame, const PixelArea& a
     width = std::min(width, max_width_);
     height = std::min(height, max_height_);
   }
+  // A sixel image that reaches the last row scrolls the screen (xterm, also with the cursor
+  // beside the image): the picture stays above it.
+  if (protocol_ == Graphics::sixel && area.cell_height > 0) {
+    height = std::min(height, (area.height / area.cell_height - 1) * area.cell_height);
+  }
   const PictureFit fit = fit_picture(width, height);
   if (fit.width != fit_.width || area.cell_width != cell_width_ ||
       area.cell_height != cell_height_) {
@@ -43,10 +48,9 @@ std::string PictureWriter::update(const render::Frame& frame, const PixelArea& a
 
   std::string body;
   if (!valid_) {
-    // Sixel images at the cursor, scrolling as text does (DECSDM off), and the cursor left
-    // beside an image rather than under it, so that one that reaches the last row scrolls
-    // nothing; set again on every whole picture, since the terminal may have been someone
-    // else's in between (a stop).
+    // Sixel images at the cursor (DECSDM off: scrolling as text does), and the cursor left
+    // beside an image rather than under it; set again on every whole picture, since the
+    // terminal may have been someone else's in between (a stop).
     if (protocol_ == Graphics::sixel) body += "\x1b[?80l\x1b[?8452h";
     body += "\x1b[0m\x1b[2J";
     shown_ = render::Picture{};

@@ -1,7 +1,8 @@
 // Brings a terminal that shows pictures from what it shows to the next frame: the frame at the
-// size that fits the terminal's pixels (picture_fit.h) and the largest image it draws, at the top
-// left, and of it only the rectangles of cells that changed since the last frame sent. The rest of
-// the terminal is cleared as the cell mode clears it.
+// size that fits the terminal's pixels (picture_fit.h), for sixel above its last row and no larger
+// than the largest image it draws, at the top left, and of it only the rectangles of cells that
+// changed since the last frame sent. The rest of the terminal is cleared as the cell mode clears
+// it.
 #pragma once
 
 #include <string>

@@ -157,9 +157,9 @@ TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
     if (c.picture[1] == '_') {
       EXPECT_NE(drel.output.find("\x1b_Ga=d,"), std::string::npos);
     }
-    // Large enough again: the whole picture, at scale 2 now.
+    // Large enough again: the whole picture, at scale 2 now (above the last row).
     drel.output.clear();
-    drel.resize(160, 50, 1280, 800);
+    drel.resize(160, 52, 1280, 832);
     ASSERT_TRUE(drel.read_until(c.picture, 20));
     ASSERT_TRUE(drel.read_until("\x1b\\", 20));
     EXPECT_NE(drel.output.find(c.picture[1] == 'P' ? "\"1;1;1280;800" : "s=1280,v=800"),

@@ -1,6 +1,7 @@
 // What the terminal front end writes in its picture modes for the drill's keys: the drill runs
 // on a machine in this process, and after each key the frame goes through the picture writer as
-// the front end sends it, for a terminal of 80 x 25 cells at scale 1 and at scale 2.
+// the front end sends it, for a terminal of 80 x 26 cells at scale 1 and at scale 2 (a sixel
+// picture stays above the last row).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,10 +82,10 @@ TEST(PictureCost, AKeySendsOnlyTheCellsItChanged) {
     size_t full_at_most, key_at_most;
   };
   for (const Case& c : std::vector<Case>{
-           {"sixel, scale 1", host::Graphics::sixel, {640, 400, 8, 16}, 120000, 8000},
-           {"sixel, scale 2", host::Graphics::sixel, {1280, 800, 16, 32}, 120000, 16000},
-           {"kitty, scale 1", host::Graphics::kitty, {640, 400, 8, 16}, 120000, 8000},
-           {"kitty, scale 2", host::Graphics::kitty, {1280, 800, 16, 32}, 120000, 16000},
+           {"sixel, scale 1", host::Graphics::sixel, {640, 416, 8, 16}, 120000, 8000},
+           {"sixel, scale 2", host::Graphics::sixel, {1280, 832, 16, 32}, 120000, 16000},
+           {"kitty, scale 1", host::Graphics::kitty, {640, 416, 8, 16}, 120000, 8000},
+           {"kitty, scale 2", host::Graphics::kitty, {1280, 832, 16, 32}, 120000, 16000},
        }) {
     SCOPED_TRACE(c.name);
     // Practice set 1 of the sample bank: an answer chosen, then on to a new question's text.

@@ -1,8 +1,8 @@
 // The real drel in its terminal front end showing pictures, inside an xterm that draws sixel (as
 // a VT340) on an X server of the test's own: what the xterm window shows equals the headless
-// front end's PNG of the same screen, before and after keys typed into it, after the window was
-// made large enough for scale 2 and after a whole paper was answered and marked; the run ends as
-// in the cell mode.
+// front end's PNG of the same screen (scaled as the front end scales it), before and after keys
+// typed into it, after the window was made larger and after a whole paper was answered and
+// marked; the run ends as in the cell mode.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,17 +41,20 @@ bool eventually(const std::function<bool()>& condition) {
   return true;
 }
 
-// Empty when the top left of the picture is `frame` at `scale`, every channel within the
-// tolerance; else where it first is not.
+// Empty when the top left of the text area is `frame` as a picture `width` pixels wide (8:5),
+// each pixel the frame's pixel nearest its top left corner, every channel within the tolerance;
+// else where it first is not.
 std::string compare(const std::vector<uint8_t>& rgb, int width, int height,
-                    const render::Frame& frame, int scale) {
-  if (width < render::kFrameWidth * scale || height < render::kFrameHeight * scale) {
+                    const render::Frame& frame, int picture_width) {
+  const int picture_height = picture_width * render::kFrameHeight / render::kFrameWidth;
+  if (width < picture_width || height < picture_height) {
     return "text area of " + std::to_string(width) + " x " + std::to_string(height);
   }
-  for (int y = 0; y < render::kFrameHeight * scale; ++y) {
-    for (int x = 0; x < render::kFrameWidth * scale; ++x) {
+  for (int y = 0; y < picture_height; ++y) {
+    for (int x = 0; x < picture_width; ++x) {
       const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-      const render::Rgb want = frame.pixel(x / scale, y / scale);
+      const render::Rgb want = frame.pixel(x * render::kFrameWidth / picture_width,
+                                           y * render::kFrameHeight / picture_height);
       if (std::abs(p[0] - want.r) > kTolerance || std::abs(p[1] - want.g) > kTolerance ||
           std::abs(p[2] - want.b) > kTolerance) {
         return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
@@ -112,15 +115,16 @@ class SixelXterm : public ::testing::Test {
     return frames;
   }
 
-  // xterm as a VT340 with a 10 x 20 font and no border inside its text area, running drel with
-  // `options`, its window without a border; the shell after it writes drel's exit status to a file.
-  void start_xterm(const std::vector<std::string>& resources,
+  // xterm of 80 x 25 cells as a VT340 with `font` and no border inside its text area, running
+  // drel with `options`, its window without a border; the shell after it writes drel's exit
+  // status to a file.
+  void start_xterm(const std::string& font, const std::vector<std::string>& resources,
                    const std::vector<std::string>& options) {
     std::vector<std::string> argv = {"xterm",
                                      "-ti",
                                      "vt340",
                                      "-fn",
-                                     "10x20",
+                                     font,
                                      "-b",
                                      "0",
                                      "-bw",
@@ -148,12 +152,12 @@ class SixelXterm : public ::testing::Test {
 
   fs::path status_file() const { return dir_.path() / "status"; }
 
-  std::string shows(unsigned long window, const render::Frame& frame, int scale) const {
+  std::string shows(unsigned long window, const render::Frame& frame, int picture_width) const {
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
     if (!window_test::capture_window(display_->name(), window, rgb, width, height))
       return "no picture of the window";
-    return compare(rgb, width, height, frame, scale);
+    return compare(rgb, width, height, frame, picture_width);
   }
 
   static VirtualDisplay* display_;
@@ -176,40 +180,52 @@ TEST_F(SixelXterm, ShowsTheRenderersFramesThroughAPaperAndAResize) {
   ASSERT_EQ(frames.size(), 4u);
   struct Case {
     const char* graphics;
+    const char* font;
     std::vector<std::string> resources;
-    int scale_after_resize;
+    int first_width, width_after_resize;
   };
-  // xterm draws sixel images of up to 1000 x 1000 pixels unless told otherwise, and says so.
   for (const Case& c : std::vector<Case>{
-           {"--graphics=sixel", {}, 1},
-           {"--graphics=auto", {"XTerm*maxGraphicSize: 2000x2000"}, 2},
+           // xterm draws sixel images of up to 1000 x 1000 pixels unless told otherwise, and
+           // says so.
+           {"--graphics=sixel", "10x20", {}, 640, 640},
+           {"--graphics=auto", "10x20", {"XTerm*maxGraphicSize: 2000x2000"}, 640, 1280},
+           // 80 x 25 cells of 8 x 16 pixels: the sixel picture stays above the last row, scaled
+           // down to 560 x 350.
+           {"--graphics=sixel", "8x16", {}, 560, 640},
        }) {
-    SCOPED_TRACE(c.graphics);
+    SCOPED_TRACE(std::string(c.graphics) + ", " + c.font);
     std::error_code ec;
     fs::remove(status_file(), ec);
-    start_xterm(c.resources, {c.graphics});
+    start_xterm(c.font, c.resources, {c.graphics});
     const unsigned long window = display_->find_window(xterm_, 20);
     ASSERT_NE(window, 0u);
     std::string last;
-    EXPECT_TRUE(eventually([&] { return (last = shows(window, frames[0], 1)).empty(); }))
-        << "first screen: " << last;
+    EXPECT_TRUE(eventually([&] {
+      return (last = shows(window, frames[0], c.first_width)).empty();
+    })) << "first screen: "
+        << last;
     // Answer 1 to question 1 and on to question 2; then its answer raised to 1 (the highlight
     // moves onto the answer).
     ASSERT_TRUE(display_->type_keys(window, "1 Down"));
-    EXPECT_TRUE(eventually([&] { return (last = shows(window, frames[1], 1)).empty(); }))
-        << "after 1 Down: " << last;
+    EXPECT_TRUE(eventually([&] {
+      return (last = shows(window, frames[1], c.first_width)).empty();
+    })) << "after 1 Down: "
+        << last;
     ASSERT_TRUE(display_->type_keys(window, "Right"));
-    EXPECT_TRUE(eventually([&] { return (last = shows(window, frames[2], 1)).empty(); }))
-        << "after Right: " << last;
-    // 128 x 41 cells of 10 x 20 pixels: room for scale 2, if the terminal draws images so large.
+    EXPECT_TRUE(eventually([&] {
+      return (last = shows(window, frames[2], c.first_width)).empty();
+    })) << "after Right: "
+        << last;
+    // 1280 x 820 pixels: room for scale 2 above the last row, if the terminal draws images so
+    // large.
     ASSERT_TRUE(display_->resize_window(window, 1280, 820));
     EXPECT_TRUE(eventually([&] {
-      return (last = shows(window, frames[2], c.scale_after_resize)).empty();
+      return (last = shows(window, frames[2], c.width_after_resize)).empty();
     })) << "after the resize: "
         << last;
     ASSERT_TRUE(display_->type_keys(window, rest_typed.substr(1) + " a"));
     EXPECT_TRUE(eventually([&] {
-      return (last = shows(window, frames[3], c.scale_after_resize)).empty();
+      return (last = shows(window, frames[3], c.width_after_resize)).empty();
     })) << "after the paper was marked: "
         << last;
     // Quitting ends the run as in the cell mode.
