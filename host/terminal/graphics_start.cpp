@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/terminal/kitty_encoder.h"
 #include "host/terminal/pixel_area.h"
 #include "host/terminal/terminal_session.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 // Sixel: the cursor back under an image, as terminals start (picture_writer.cpp sets it beside).
 constexpr char kSixelLeave[] = "\x1b[?8452l";
-// Kitty: the image taken away, by the id the encoder gives it (1).
-constexpr char kKittyLeave[] = "\x1b_Ga=d,d=I,i=1,q=2\x1b\\";
 
 }  // namespace
 
@@ -46,7 +45,7 @@ Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request) {
   if (graphics == Graphics::sixel) {
     TerminalSession::set_leave_first(kSixelLeave);
   } else if (graphics == Graphics::kitty) {
-    TerminalSession::set_leave_first(kKittyLeave);
+    TerminalSession::set_leave_first(kKittyRemoveAll);
   }
   frontend.show_pictures(graphics, answers);
   return graphics;

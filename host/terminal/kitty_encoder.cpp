@@ -94,26 +94,18 @@ PixelRect clipped(const render::Picture& picture, const PixelRect& rect) {
 
 }  // namespace
 
-void KittyEncoder::place(const render::Picture& picture, std::string& out) const {
-  if (picture.width <= 0 || picture.height <= 0) return;
-  append_command(out,
-                 "a=T,f=24,o=z,q=2,C=1,i=" + number(id_) + ",p=1,s=" + number(picture.width) +
-                     ",v=" + number(picture.height),
-                 picture, {0, 0, picture.width, picture.height});
-}
-
-void KittyEncoder::update(const render::Picture& picture, const PixelRect& rect,
-                          std::string& out) const {
+void append_kitty_image(const render::Picture& picture, const PixelRect& rect, uint32_t id, int z,
+                        std::string& out) {
   const PixelRect r = clipped(picture, rect);
   if (r.width == 0 || r.height == 0) return;
   append_command(out,
-                 "a=f,r=1,X=1,f=24,o=z,q=2,i=" + number(id_) + ",x=" + number(r.x) +
-                     ",y=" + number(r.y) + ",s=" + number(r.width) + ",v=" + number(r.height),
+                 "a=T,f=24,o=z,q=2,C=1,i=" + number(id) + ",z=" + number(z) +
+                     ",s=" + number(r.width) + ",v=" + number(r.height),
                  picture, r);
 }
 
-void KittyEncoder::remove(std::string& out) const {
-  out += "\x1b_Ga=d,d=I,q=2,i=" + number(id_) + "\x1b\\";
+void append_kitty_removal(uint32_t id, std::string& out) {
+  out += "\x1b_Ga=d,d=I,q=2,i=" + number(id) + "\x1b\\";
 }
 
 }  // namespace host

@@ -1,7 +1,6 @@
-// A picture in a terminal of the kitty graphics protocol: one image, sent whole once and placed
-// at the cursor without moving it, then changed rectangle by rectangle by editing its pixels in
-// place (the protocol's frame editing of the image's first frame). Pixels go as 24-bit RGB,
-// zlib-compressed, base64 in chunks of 4096 bytes; the terminal is asked not to answer.
+// Pictures in a terminal of the kitty graphics protocol: a rectangle of a picture as an image of
+// its own, placed at the cursor without moving it; and an image's deletion. Pixels go as 24-bit
+// RGB, zlib-compressed, base64 in chunks of 4096 bytes; the terminal is asked not to answer.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +11,15 @@
 
 namespace host {
 
-class KittyEncoder {
- public:
-  explicit KittyEncoder(uint32_t image_id = 1) : id_(image_id) {}
+// Appends `rect` of `picture` as image `id` (replacing one of that id), placed at the cursor at
+// depth `z` (a later image over an earlier one at a lower depth).
+void append_kitty_image(const render::Picture& picture, const PixelRect& rect, uint32_t id, int z,
+                        std::string& out);
 
-  // Appends the whole picture as the image, replacing what it was, placed at the cursor.
-  void place(const render::Picture& picture, std::string& out) const;
-  // Appends the edit that makes `rect` of the image the same rectangle of `picture`.
-  void update(const render::Picture& picture, const PixelRect& rect, std::string& out) const;
-  // Appends the deletion of the image and its placement.
-  void remove(std::string& out) const;
+// Appends the deletion of image `id`: its placement and its pixels.
+void append_kitty_removal(uint32_t id, std::string& out);
 
- private:
-  uint32_t id_;
-};
+// Every image placed on the screen, deleted (what the terminal is left with at the end).
+inline constexpr char kKittyRemoveAll[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 }  // namespace host

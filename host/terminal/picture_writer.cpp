@@ -57,15 +57,7 @@ std::string PictureWriter::update(const render::Frame& frame, const PixelArea& a
   }
   const std::vector<PixelRect> rects = changed_rects(shown_, next_, cell_width_, cell_height_);
   if (protocol_ == Graphics::kitty) {
-    if (!valid_ || !placed_) {
-      if (next_.width > 0) {
-        body += "\x1b[H";
-        kitty_.place(next_, body);
-        placed_ = true;
-      }
-    } else {
-      for (const PixelRect& r : rects) kitty_.update(next_, r, body);
-    }
+    kitty_.update(next_, rects, !valid_, cell_width_, cell_height_, body);
   } else {
     for (const PixelRect& r : rects) {
       move_to_pixel(body, r.x, r.y, cell_width_, cell_height_);
@@ -81,8 +73,7 @@ std::string PictureWriter::update(const render::Frame& frame, const PixelArea& a
 std::string PictureWriter::clear() {
   valid_ = false;
   std::string out;
-  if (protocol_ == Graphics::kitty && placed_) kitty_.remove(out);
-  placed_ = false;
+  if (protocol_ == Graphics::kitty) kitty_.clear(out);
   return out;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/terminal/graphics_mode.h"
-#include "host/terminal/kitty_encoder.h"
+#include "host/terminal/kitty_layers.h"
 #include "host/terminal/picture_fit.h"
 #include "host/terminal/pixel_area.h"
 #include "host/terminal/sixel_encoder.h"
@@ -42,12 +42,11 @@ class PictureWriter {
   Graphics protocol_;
   int max_width_ = 0, max_height_ = 0;  // 0: no limit known
   SixelEncoder sixel_;
-  KittyEncoder kitty_;
+  KittyLayers kitty_;
   render::Picture shown_, next_;
   PictureFit fit_;
   int cell_width_ = 0, cell_height_ = 0;
   bool valid_ = false;
-  bool placed_ = false;  // a kitty image is placed
 };
 
 }  // namespace host

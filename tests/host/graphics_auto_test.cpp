@@ -145,12 +145,12 @@ TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
   };
   for (const Case& c : std::vector<Case>{
            {"--graphics=sixel", "\x1bP0;1;0q", "\x1b[?8452l"},
-           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=I,i=1,q=2\x1b\\"},
+           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=A,q=2\x1b\\"},
        }) {
     SCOPED_TRACE(c.option);
     PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, true);
     ASSERT_TRUE(drel.read_until(c.picture, 20));
-    // Below 80 x 25: the message instead of the picture (the kitty image deleted first).
+    // Below 80 x 25: the message instead of the picture (the kitty images deleted first).
     drel.output.clear();
     drel.resize(60, 20, 480, 320);
     ASSERT_TRUE(drel.read_until("drel needs 80 x 25 or more; this terminal is 60 x 20", 20));

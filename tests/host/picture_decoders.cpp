@@ -152,12 +152,54 @@ SixelImage decode_sixel(std::string_view bytes, std::array<std::array<int, 3>, 2
   return img;
 }
 
+render::Picture KittyScreen::composite(int width, int height) const {
+  render::Picture out;
+  out.width = width;
+  out.height = height;
+  out.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+  std::vector<const Placement*> order;
+  for (const Placement& p : placements) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Placement* a, const Placement* b) { return a->z < b->z; });
+  for (const Placement* p : order) {
+    for (int y = 0; y < p->image.height; ++y) {
+      for (int x = 0; x < p->image.width; ++x) {
+        const int sx = p->x + x, sy = p->y + y;
+        if (sx >= width || sy >= height) continue;
+        std::copy_n(&p->image.rgb[(static_cast<size_t>(y) * p->image.width + x) * 3], 3,
+                    &out.rgb[(static_cast<size_t>(sy) * width + sx) * 3]);
+      }
+    }
+  }
+  return out;
+}
+
 void apply_kitty(std::string_view bytes, KittyScreen& screen) {
   std::map<std::string, std::string> keys;
   std::string payload;
   bool open = false;
-  size_t i = 0;
-  while ((i = bytes.find("\x1b_G", i)) != std::string_view::npos) {
+  int row = 0, column = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, 2, "\x1b[") == 0) {
+      // CSI: only a cursor position matters here.
+      size_t j = i + 2;
+      while (j < bytes.size() &&
+             ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';' || bytes[j] == '?')) {
+        ++j;
+      }
+      if (j < bytes.size() && bytes[j] == 'H') {
+        size_t k = i + 2;
+        const std::vector<int> p = read_numbers(bytes.substr(0, j), k);
+        row = (p.size() > 0 && p[0] > 0 ? p[0] : 1) - 1;
+        column = (p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1;
+      }
+      i = j + 1;
+      continue;
+    }
+    if (bytes.compare(i, 3, "\x1b_G") != 0) {
+      ++i;
+      continue;
+    }
     const size_t end = bytes.find("\x1b\\", i);
     if (end == std::string_view::npos) {
       screen.error = "no ST";
@@ -196,12 +238,32 @@ void apply_kitty(std::string_view bytes, KittyScreen& screen) {
     if (open) continue;
     ++screen.commands;
     const std::string action = keys["a"];
+    if (keys["q"] != "2") {
+      screen.error = "the terminal is asked to answer";
+      return;
+    }
     if (action == "d") {
-      screen.present = false;
+      const std::string what = keys["d"];
+      auto& ps = screen.placements;
+      if (what == "A") {
+        ps.clear();
+      } else if (what == "I") {
+        const auto id = static_cast<uint32_t>(std::stoul(keys["i"]));
+        ps.erase(std::remove_if(ps.begin(), ps.end(),
+                                [id](const KittyScreen::Placement& p) { return p.id == id; }),
+                 ps.end());
+      } else {
+        screen.error = "unknown deletion " + what;
+        return;
+      }
       continue;
     }
-    if (keys["f"] != "24" || keys["o"] != "z" || keys["q"] != "2") {
-      screen.error = "not quiet zlib RGB";
+    if (action != "T") {
+      screen.error = "unknown action " + action;
+      return;
+    }
+    if (keys["f"] != "24" || keys["o"] != "z" || keys["C"] != "1") {
+      screen.error = "not zlib RGB placed without moving the cursor";
       return;
     }
     const int w = std::stoi(keys["s"]), h = std::stoi(keys["v"]);
@@ -212,27 +274,20 @@ void apply_kitty(std::string_view bytes, KittyScreen& screen) {
       screen.error = "payload does not inflate to s x v x 3 bytes";
       return;
     }
-    if (action == "T") {
-      if (keys["C"] != "1") screen.error = "placement moves the cursor";
-      screen.present = true;
-      screen.image.width = w;
-      screen.image.height = h;
-      screen.image.rgb = raw;
-    } else if (action == "f") {
-      const int x0 = std::stoi(keys["x"]), y0 = std::stoi(keys["y"]);
-      if (!screen.present || keys["r"] != "1" || x0 + w > screen.image.width ||
-          y0 + h > screen.image.height) {
-        screen.error = "edit outside the image";
-        return;
-      }
-      for (int y = 0; y < h; ++y) {
-        std::copy_n(&raw[static_cast<size_t>(y) * w * 3], static_cast<size_t>(w) * 3,
-                    &screen.image.rgb[(static_cast<size_t>(y0 + y) * screen.image.width + x0) * 3]);
-      }
-    } else {
-      screen.error = "unknown action " + action;
-      return;
-    }
+    const auto id = static_cast<uint32_t>(std::stoul(keys["i"]));
+    auto& ps = screen.placements;
+    ps.erase(std::remove_if(ps.begin(), ps.end(),
+                            [id](const KittyScreen::Placement& p) { return p.id == id; }),
+             ps.end());
+    KittyScreen::Placement p{id,
+                             column * screen.cell_width,
+                             row * screen.cell_height,
+                             keys.count("z") ? std::stoi(keys["z"]) : 0,
+                             {}};
+    p.image.width = w;
+    p.image.height = h;
+    p.image.rgb = raw;
+    ps.push_back(std::move(p));
   }
 }
 

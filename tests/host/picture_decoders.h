@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +26,23 @@ struct SixelImage {
 // image, as a terminal whose images share registers keeps them.
 SixelImage decode_sixel(std::string_view bytes, std::array<std::array<int, 3>, 256>& registers);
 
-// A kitty terminal's one image, as the commands of `bytes` leave it (a=T makes it, a=f with r=1
-// edits it, a=d deletes it). `error` says what was malformed.
+// A kitty terminal's screen, as the bytes leave it: CUP moves the cursor (cells of `cell_width` x
+// `cell_height` pixels), a=T places an image at the cursor (C=1: the cursor stays), a=d deletes
+// one (d=I) or all (d=A). `error` says what was malformed.
 struct KittyScreen {
-  bool present = false;
-  render::Picture image;
+  struct Placement {
+    uint32_t id;
+    int x, y, z;
+    render::Picture image;
+  };
+  int cell_width = 8, cell_height = 16;
+  std::vector<Placement> placements;  // in the order they were made
   int commands = 0;
   std::string error;
+
+  // The screen's top left `width` x `height` pixels: the images by depth, then by age; black
+  // where none is.
+  render::Picture composite(int width, int height) const;
 };
 void apply_kitty(std::string_view bytes, KittyScreen& screen);
 

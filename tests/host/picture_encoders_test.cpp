@@ -11,6 +11,7 @@
 
 #include "host/terminal/changed_rects.h"
 #include "host/terminal/kitty_encoder.h"
+#include "host/terminal/kitty_layers.h"
 #include "host/terminal/picture_fit.h"
 #include "host/terminal/sixel_encoder.h"
 #include "tests/host/picture_decoders.h"
@@ -205,41 +206,68 @@ TEST(ChangedRects, CellsOfTheChangesJoinedAlongRowsAndDownColumns) {
   EXPECT_EQ(host::changed_rects(odd, odd_after, 6, 4), (std::vector<PixelRect>{{18, 4, 2, 3}}));
 }
 
-TEST(KittyEncoder, ThePlacedImageEditedByTheChangedRectanglesIsTheNewPicture) {
-  const std::vector<std::pair<const char*, std::function<Rgb(int, int)>>> changes = {
-      {"nothing", [](int x, int y) { return analog(x + y); }},
+TEST(KittyLayers, TheImagesOverEachOtherShowEachNewPictureAndNoneIsKeptHidden) {
+  // Pictures of 40 x 30 pixels, cells of 4 x 6: 10 x 5 cells. Each step is sent as the changed
+  // rectangles of the one before it.
+  const std::vector<std::pair<const char*, std::function<Rgb(int, int)>>> steps = {
+      {"the first picture, whole", [](int x, int y) { return analog(x + y); }},
+      {"nothing changed", [](int x, int y) { return analog(x + y); }},
       {"one pixel",
        [](int x, int y) {
          return x == 5 && y == 7 ? Rgb{1, 2, 3} : analog(x + y);
        }},
       {"two corners",
-       [](int x, int y) { return (x + y == 0 || x * y == 39 * 29) ? Rgb{} : analog(x + y); }},
+       [](int x, int y) {
+         return (x + y == 0 || x * y == 39 * 29) ? Rgb{}
+                : x == 5 && y == 7               ? Rgb{1, 2, 3}
+                                                 : analog(x + y);
+       }},
+      {"a band across",
+       [](int x, int y) {
+         return y >= 10 && y < 20 ? Rgb{9, 9, 9} : analog(x);
+       }},
       {"everything", [](int x, int y) { return analog(x * y); }},
   };
-  const Picture before = make_picture(40, 30, [](int x, int y) { return analog(x + y); });
-  for (const auto& [name, colour] : changes) {
+  host::KittyLayers layers;
+  picture_test::KittyScreen screen;
+  screen.cell_width = 4;
+  screen.cell_height = 6;
+  Picture shown;
+  bool first = true;
+  for (const auto& [name, colour] : steps) {
     SCOPED_TRACE(name);
-    const Picture after = make_picture(40, 30, colour);
-    const host::KittyEncoder encoder(7);
-    picture_test::KittyScreen screen;
-    std::string placed;
-    encoder.place(before, placed);
-    picture_test::apply_kitty(placed, screen);
+    const Picture next = make_picture(40, 30, colour);
+    std::string bytes;
+    layers.update(next, host::changed_rects(shown, next, 4, 6), first, 4, 6, bytes);
+    picture_test::apply_kitty(bytes, screen);
     ASSERT_EQ(screen.error, "");
-    ASSERT_TRUE(screen.present);
-    EXPECT_EQ(screen.image.rgb, before.rgb);
-    std::string edits;
-    for (const PixelRect& r : host::changed_rects(before, after, 4, 6)) {
-      encoder.update(after, r, edits);
-    }
-    picture_test::apply_kitty(edits, screen);
-    ASSERT_EQ(screen.error, "");
-    EXPECT_EQ(screen.image.width, 40);
-    EXPECT_EQ(screen.image.rgb, after.rgb);
+    EXPECT_EQ(screen.composite(40, 30).rgb, next.rgb);
+    EXPECT_EQ(screen.placements.size(), layers.images());
+    EXPECT_LE(layers.images(), 50u);
+    shown = next;
+    first = false;
   }
+  // The same cell changed again and again: the image it showed before goes each time.
+  for (int n = 0; n < 20; ++n) {
+    Picture next = shown;
+    next.rgb[0] = static_cast<uint8_t>(n);
+    std::string bytes;
+    layers.update(next, host::changed_rects(shown, next, 4, 6), false, 4, 6, bytes);
+    picture_test::apply_kitty(bytes, screen);
+    shown = next;
+  }
+  ASSERT_EQ(screen.error, "");
+  EXPECT_EQ(screen.composite(40, 30).rgb, shown.rgb);
+  EXPECT_LE(screen.placements.size(), 20u);
+  // Cleared: no image is left.
+  std::string bytes;
+  layers.clear(bytes);
+  picture_test::apply_kitty(bytes, screen);
+  EXPECT_TRUE(screen.placements.empty());
+  EXPECT_EQ(layers.images(), 0u);
 }
 
-TEST(KittyEncoder, ALargePictureGoesInChunksAndIsDeletedByItsId) {
+TEST(KittyEncoder, ALargePictureGoesInChunksAndIsDeletedByItsIdOrWithAll) {
   // Noise does not compress: many chunks of 4096 base64 bytes.
   uint32_t seed = 1;
   const Picture noise = make_picture(160, 100, [&](int, int) {
@@ -247,20 +275,29 @@ TEST(KittyEncoder, ALargePictureGoesInChunksAndIsDeletedByItsId) {
     return Rgb{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
                static_cast<uint8_t>(seed >> 8)};
   });
-  const host::KittyEncoder encoder(3);
-  std::string bytes;
-  encoder.place(noise, bytes);
+  std::string bytes = "\x1b[2;3H";
+  host::append_kitty_image(noise, {0, 0, 160, 100}, 3, 0, bytes);
   EXPECT_GT(bytes.size(), 3 * 4096u);
   picture_test::KittyScreen screen;
   picture_test::apply_kitty(bytes, screen);
   ASSERT_EQ(screen.error, "");
   EXPECT_EQ(screen.commands, 1);
-  EXPECT_EQ(screen.image.rgb, noise.rgb);
+  ASSERT_EQ(screen.placements.size(), 1u);
+  EXPECT_EQ(screen.placements[0].x, 2 * 8);
+  EXPECT_EQ(screen.placements[0].y, 1 * 16);
+  EXPECT_EQ(screen.placements[0].image.rgb, noise.rgb);
   std::string removal;
-  encoder.remove(removal);
-  EXPECT_NE(removal.find("i=3"), std::string::npos);
+  host::append_kitty_removal(4, removal);
   picture_test::apply_kitty(removal, screen);
-  EXPECT_FALSE(screen.present);
+  EXPECT_EQ(screen.placements.size(), 1u);
+  removal.clear();
+  host::append_kitty_removal(3, removal);
+  picture_test::apply_kitty(removal, screen);
+  EXPECT_TRUE(screen.placements.empty());
+  picture_test::apply_kitty(bytes, screen);
+  picture_test::apply_kitty(host::kKittyRemoveAll, screen);
+  EXPECT_TRUE(screen.placements.empty());
+  EXPECT_EQ(screen.error, "");
 }
 
 TEST(PictureFit, LargestWholeScaleElseTheLargestOfTheSameProportions) {
