@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class Dos {
  public:
   explicit Dos(Core& machine);
   ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
 
   // Before the program runs: MS-DOS work area (0060:0110h...), the interrupt vectors it owns,
   // the environment block, the PSP (command tail from `args`, joined by blanks) and the
@@ -45,7 +48,7 @@ class Dos {
 
   struct State;
   Core& machine_;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace machine

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/exit_status.h"
 #include "host/terminal/graphics_start.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"
@@ -73,11 +74,11 @@ void TerminalFrontend::check_end(machine::Machine& machine) {
   const int sig = TerminalSession::end_signal();
   if (sig != 0) {
     stopped_ = true;
-    machine.stop(128 + sig);
+    machine.stop(exit_status_for_signal(sig));
   }
   if (hung_up_) {
     stopped_ = true;
-    machine.stop(128 + SIGHUP);
+    machine.stop(exit_status_for_signal(SIGHUP));
   }
 }
 
@@ -189,12 +190,12 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
   }
 }
 
-TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                         const std::vector<std::string>& args, GraphicsRequest graphics) {
-  TerminalRun run;
+RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                       const std::vector<std::string>& args, GraphicsRequest graphics) {
+  RunResult run;
   TerminalSession session;
   if (!session.begin(run.error)) {
-    run.status = 2;
+    run.status = kExitUsage;
     return run;
   }
   KeyParser parser;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/run_result.h"
 #include "host/terminal/graphics_mode.h"
 #include "host/terminal/key_parser.h"
 #include "host/terminal/picture_writer.h"
@@ -55,17 +56,12 @@ class TerminalFrontend : public machine::HostHooks {
   bool stopped_ = false;
 };
 
-struct TerminalRun {
-  int status = 0;
-  bool stopped_by_host = false;  // ended by a signal or a hang-up
-  std::string error;             // the front end could not start (then status is 2)
-};
-
 // Takes the terminal, runs the program on the machine with this front end and hands the
 // terminal back, however the run ends. `graphics` says whether the screen is shown as cells or as
-// pictures (automatic: as the terminal's answers allow).
-TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                         const std::vector<std::string>& args,
-                         GraphicsRequest graphics = GraphicsRequest::cells);
+// pictures (automatic: as the terminal's answers allow). Stopped by the host after a signal or a
+// hang-up; an error (status kExitUsage) when the terminal cannot be taken.
+RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                       const std::vector<std::string>& args,
+                       GraphicsRequest graphics = GraphicsRequest::cells);
 
 }  // namespace host

@@ -9,25 +9,17 @@
 
 #include "machine/cpu.h"
 #include "tests/pc98/trace_reading.h"
+#include "tests/support/pixels.h"
 #include "tests/support/program_runner.h"
 
 namespace {
 
 using pc98_test::condensed;
 using pc98_test::trace_lines;
+using test_support::pixel;
 using test_support::run_raw;
 using test_support::RunOptions;
 using test_support::RunResult;
-
-// The colour of a pixel of a page: bit n from plane n (B, R, G, I).
-int pixel(const machine::DisplaySnapshot& s, int page, int x, int y) {
-  int colour = 0;
-  for (int n = 0; n < 4; ++n) {
-    uint8_t byte = s.plane[page][n][y * 80 + x / 8];
-    if (byte & (0x80 >> (x % 8))) colour |= 1 << n;
-  }
-  return colour;
-}
 
 struct Area {
   int left, top, right, bottom;  // inclusive; an empty list draws nothing

@@ -117,12 +117,12 @@ TEST(TextWriter, PendingLeadIsForgottenByTheNextStringAndPositionStays) {
         lay_markers();
         uint16_t position = 0;
         text_write_byte(0x82, position);  // a lead left pending
-        EXPECT_TRUE(sjis_lead.pending);
+        EXPECT_TRUE(text_screen_state.sjis_lead.pending);
         text_put_string(1, 1, "\xA0");
-        EXPECT_EQ(text_position, 0);
+        EXPECT_EQ(text_screen_state.text_position, 0);
         text_write_string("B");  // again from text_position
         EXPECT_EQ(text_cell_offset(80, 25), 24 * 160 + 79 * 2);
-        EXPECT_EQ(text_position, 24 * 160 + 79 * 2);
+        EXPECT_EQ(text_screen_state.text_position, 24 * 160 + 79 * 2);
         return 0;
       },
       pc98_test::inspected([&](machine::Machine& m) {
@@ -423,7 +423,8 @@ TEST(TextScreenModeC0A3, EnterSwitchesOnlyFromTwentyRows) {
       auto set = pc98_test::only(pc98_test::after_mark(lines, 1), "int 18 AX=0A");
       ASSERT_EQ(set.size(), 1u);
       EXPECT_EQ(pc98_test::reg_before(set[0], "AX") & 0x31, 0);
-      EXPECT_EQ(pc98_test::reg_before(set[0], "AX") & 0xFF, saved_crt_mode & 0xCE);
+      EXPECT_EQ(pc98_test::reg_before(set[0], "AX") & 0xFF,
+                text_screen_state.saved_crt_mode & 0xCE);
       EXPECT_EQ(pc98_test::reg_before(set[0], "BX"), 0xC0A3);
     }
   }
