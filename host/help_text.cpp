@@ -33,6 +33,11 @@ Host options:
   --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable; the
                       environment holds 32512 bytes with the program's path)
   --scale=N           window front end: integer scale (default 2)
+  --graphics=auto|cells|sixel|kitty
+                      terminal front end: the screen as character cells, or pixel for
+                      pixel as in the window, drawn with sixel or the kitty graphics
+                      protocol (default auto: pictures when the terminal answers that
+                      it can draw them, cells otherwise)
   --help, --version
 
 Program arguments (the drill's command line):
