@@ -63,9 +63,10 @@ std::string bank_host_path(const std::vector<std::string>& program_args,
 }
 
 std::string bank_fault_line(const std::string& path) {
-  std::string contents, error;
+  std::string contents;
+  drel_bank::Text error;
   if (!drel_bank::read_whole_file(path, contents, error)) return {};
-  const drel_bank::CheckResult result = drel_bank::check_bank(contents);
+  const drel_bank::CheckResult result = drel_bank::check_bank_file(contents);
   // drel-bank's messages in the language drel speaks, from drel-bank's catalogue.
   drel_bank::bind_messages();
   const bool japanese = std::strstr(tr(""), "Language: ja") != nullptr;

@@ -9,7 +9,7 @@
 
 namespace host {
 
-HeadlessFrontend::HeadlessFrontend(KeyScript script, std::FILE* dump,
+HeadlessFrontend::HeadlessFrontend(KeyScript script, safe_file::Output& dump,
                                    std::optional<std::string> png_pattern)
     : script_(std::move(script)), dump_(dump), png_pattern_(std::move(png_pattern)) {}
 
@@ -33,39 +33,28 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
   machine.snapshot(*snapshot);
   std::string text = render::text_dump(*snapshot, dumps_);
-  if (std::fwrite(text.data(), 1, text.size(), dump_) != text.size() || std::fflush(dump_) != 0) {
-    if (error_.empty()) error_ = tr("could not write the screen dump");
-  }
+  // Each dump goes out whole as it is taken (to a pipe, for instance).
+  if (dump_.write(text)) dump_.flush();
   if (png_pattern_) {
     std::string path = numbered_path(*png_pattern_, dumps_);
     std::string why;
     if (!write_dump_png(*snapshot, path, why) && error_.empty()) {
-      error_ = format_message(tr("could not write %s: %s"), path.c_str(), why.c_str());
+      error_ = why;
     }
   }
 }
 
 RunResult run_headless(machine::Machine& machine, const std::function<void()>& entry,
-                       const HostOptions& options, KeyScript script) {
+                       const HostOptions& options, KeyScript script, safe_file::Output& dump) {
   RunResult result;
-  std::FILE* dump = stdout;
-  if (options.dump != "-") {
-    dump = std::fopen(options.dump.c_str(), "w");
-    if (!dump) {
-      result.status = kExitUsage;
-      result.error = format_message(tr("cannot write the dump file '%s'"), options.dump.c_str());
-      return result;
-    }
-  }
   HeadlessFrontend headless(std::move(script), dump, options.png);
   machine.set_host(&headless);
   result.status = machine.run(entry, options.program_args);
   machine.set_host(nullptr);
   result.stopped_by_host = headless.stopped();
-  if (dump != stdout) std::fclose(dump);
   if (!headless.error().empty()) {
     result.error = headless.error();
-    if (result.status == 0) result.status = kExitWriteFailed;
+    result.output_failed = true;
   }
   return result;
 }

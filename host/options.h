@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/graphics_mode.h"
 #include "machine/config.h"
 
 namespace host {
@@ -23,6 +24,8 @@ struct HostOptions {
   std::vector<std::string> env;    // NAME=VALUE, in the order given
   int scale = 2;                   // window front end: integer scale
   std::vector<std::string> given;  // the options that took a value, by name ("--keys")
+  // Terminal front end: cells or pictures.
+  GraphicsRequest graphics = GraphicsRequest::automatic;
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;
@@ -42,7 +45,7 @@ ParsedOptions parse_host_options(int argc, char** argv);
 std::string nearest_option(const std::string& arg);
 
 // An error naming the first option given that `frontend` does not use (--keys, --dump and --png
-// are the headless front end's, --scale the window's), or empty.
+// are the headless front end's, --scale the window's, --graphics the terminal's), or empty.
 std::string unused_option(const HostOptions& options, Frontend frontend);
 
 // "terminal", "window" or "headless".

@@ -41,4 +41,12 @@ struct MachineConfig {
   int block_allocations_allowed = -1;
 };
 
+// The longest environment block MS-DOS keeps: the strings, the empty string that ends them, the
+// count word and the program's path. Strings that do not fit are left out.
+inline constexpr size_t kMaxEnvironment = 32 * 1024 - 256;
+
+// The strings of config.environment that MS-DOS leaves out of the block: those past
+// kMaxEnvironment, and those that cannot be strings of it (empty, or holding a zero byte).
+std::vector<std::string> environment_left_out(const MachineConfig& config);
+
 }  // namespace machine

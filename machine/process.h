@@ -27,9 +27,6 @@ struct Process {
   uint16_t psp = 0;          // segment of the PSP, the first of the program's block
 };
 
-// The longest environment MS-DOS keeps: strings that do not fit are left out.
-inline constexpr size_t kMaxEnvironment = 32 * 1024 - 256;
-
 Process create_process(Core& machine, Arena& arena, const std::vector<std::string>& args);
 
 // The job file table of the PSP in step with the handles.

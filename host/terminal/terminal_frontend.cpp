@@ -10,10 +10,12 @@
 
 #include "host/exit_status.h"
 #include "host/messages.h"
+#include "host/terminal/graphics_start.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"
 #include "host/terminal/width_probe.h"
+#include "render/frame.h"
 #include "render/terminal_cells.h"
 
 namespace host {
@@ -27,6 +29,10 @@ constexpr int kBiosBuffer = 16;  // keys the keyboard BIOS holds
 constexpr int kNeedColumns = machine::kTextColumns;
 constexpr int kNeedRows = machine::kTextRows;
 
+std::string too_small_message(int columns, int rows) {
+  return format_message(tr("drel needs 80 x 25 or more; this terminal is %d x %d"), columns, rows);
+}
+
 // Idle for as long as it lives, also when the run ends by an exception (Machine::stop).
 struct IdleScope {
   IdleScope() { TerminalSession::set_idle(true); }
@@ -37,6 +43,21 @@ struct IdleScope {
 
 TerminalFrontend::TerminalFrontend(ColourMode mode, TerminalOutput output, KeyParser parser)
     : writer_(mode, std::move(output)), parser_(std::move(parser)) {}
+
+void TerminalFrontend::show_pictures(Graphics graphics, const TerminalGraphics& answers) {
+  answers_ = answers;
+  if (graphics == Graphics::cells) {
+    picture_.reset();
+  } else {
+    picture_.emplace(graphics, answers);
+  }
+}
+
+void TerminalFrontend::feed_keys(std::string_view bytes) {
+  parsed_.clear();
+  parser_.feed(bytes, parsed_);
+  queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
+}
 
 void TerminalFrontend::idle(machine::Machine& machine) {
   IdleScope idle;
@@ -93,6 +114,26 @@ void TerminalFrontend::render(machine::Machine& machine) {
     TerminalSession::size(columns_, rows_);
     writer_.invalidate();
   }
+  if (picture_) {
+    // A picture needs the whole screen's cells. An unknown size (0 x 0) is taken to be large
+    // enough.
+    const bool small = columns_ > 0 && rows_ > 0 && (columns_ < kNeedColumns || rows_ < kNeedRows);
+    if (small) {
+      if (!too_small_ || repaint) {
+        emit(picture_->clear());
+        emit(writer_.message(too_small_message(columns_, rows_), columns_));
+      }
+      too_small_ = true;
+      drawn_ = true;
+      return;
+    }
+    if (too_small_) {
+      too_small_ = false;
+      repaint = true;
+    }
+    render_picture(machine, repaint);
+    return;
+  }
   if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
   shown_version_ = machine.display_version();
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
@@ -107,10 +148,7 @@ void TerminalFrontend::render(machine::Machine& machine) {
                                (rows < kNeedRows && screen->last_text_row >= rows));
   if (small) {
     if (!too_small_ || repaint) {
-      emit(
-          writer_.message(format_message(tr("drel needs 80 x 25 or more; this terminal is %d x %d"),
-                                         columns_, rows_),
-                          columns_));
+      emit(writer_.message(too_small_message(columns_, rows_), columns_));
     }
     too_small_ = true;
     drawn_ = true;
@@ -121,11 +159,20 @@ void TerminalFrontend::render(machine::Machine& machine) {
   drawn_ = true;
 }
 
-void TerminalFrontend::take_input(std::string_view bytes) {
-  if (bytes.empty()) return;
-  parsed_.clear();
-  parser_.feed(bytes, parsed_);
-  queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
+void TerminalFrontend::render_picture(machine::Machine& machine, bool repaint) {
+  if (repaint) {
+    area_ = current_pixel_area(STDOUT_FILENO, answers_);
+    if (!area_.known()) area_ = assumed_pixel_area(columns_, rows_);
+    picture_->invalidate();
+  }
+  if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
+  shown_version_ = machine.display_version();
+  auto snapshot = std::make_unique<machine::DisplaySnapshot>();
+  machine.snapshot(*snapshot);
+  auto frame = std::make_unique<render::Frame>();
+  render::render_frame(*snapshot, *frame);
+  emit(picture_->update(*frame, area_));
+  drawn_ = true;
 }
 
 bool TerminalFrontend::read_input(short revents) {
@@ -166,7 +213,7 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
 }
 
 RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, GraphicsRequest graphics) {
   RunResult run;
   // What the terminal is, before it is taken: one that cannot place its cursor is refused.
   KeyParser parser;
@@ -189,9 +236,14 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   const ColourMode mode = colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors,
                                           std::getenv("NO_COLOR") != nullptr);
   TerminalFrontend frontend(mode, std::move(output), std::move(parser));
+  // The width probe first, then the graphics probe: the terminal answers in order, so cursor
+  // reports too late for the first are among what the second read before its answers ended.
   std::string typed;
-  frontend.set_ambiguous_width(probe_ambiguous_width(kProbeMs, typed));
-  frontend.take_input(typed);
+  const AmbiguousWidth width = probe_ambiguous_width(kProbeMs, typed);
+  std::string typed_later;
+  start_graphics(frontend, graphics, typed_later);
+  frontend.set_ambiguous_width(width_with_late_reports(width, typed_later, typed));
+  frontend.feed_keys(typed);
   machine.set_host(&frontend);
   run.status = machine.run(entry, args);
   machine.set_host(nullptr);

@@ -59,6 +59,13 @@ AmbiguousWidth width_from_reports(const std::vector<int>& columns) {
   return narrow ? AmbiguousWidth::narrow : wide ? AmbiguousWidth::wide : AmbiguousWidth::unknown;
 }
 
+AmbiguousWidth width_with_late_reports(AmbiguousWidth width, std::string_view later,
+                                       std::string& rest) {
+  std::vector<int> columns;
+  take_cursor_reports(later, columns, rest);
+  return width == AmbiguousWidth::unknown ? width_from_reports(columns) : width;
+}
+
 AmbiguousWidth probe_ambiguous_width(int timeout_ms, std::string& rest) {
   const std::string request = width_probe_request();
   size_t written = 0;

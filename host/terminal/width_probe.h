@@ -30,4 +30,11 @@ AmbiguousWidth width_from_reports(const std::vector<int>& columns);
 // `timeout_ms` for the answers; the keys typed meanwhile go to `rest`.
 AmbiguousWidth probe_ambiguous_width(int timeout_ms, std::string& rest);
 
+// Bytes read after the probe (while the terminal was asked something else) may still hold its
+// reports, which a terminal sends in order before any later answer: they are taken out (never
+// keys) and tell the width when the probe's own wait could not (`width` unknown). The other
+// bytes are appended to `rest`.
+AmbiguousWidth width_with_late_reports(AmbiguousWidth width, std::string_view later,
+                                       std::string& rest);
+
 }  // namespace host

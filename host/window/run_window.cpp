@@ -68,7 +68,7 @@ RunResult run_window(machine::Machine& machine, const std::function<void()>& ent
     result.stopped_by_host = window.stopped();
     if (!window.error().empty()) {
       result.error = window.error();
-      if (result.status == 0) result.status = kExitWriteFailed;
+      result.output_failed = true;
     }
   }
   SDL_Quit();

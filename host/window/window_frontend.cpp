@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "host/exit_status.h"
+#include "host/png_file.h"
 #include "host/window/keys.h"
 #include "host/window/screenshot.h"
 #include "host/window/stop_signals.h"
-#include "render/png.h"
 
 namespace host {
 
@@ -171,11 +171,12 @@ void WindowFrontend::read_back() {
   std::string why;
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) !=
       0) {
-    why = SDL_GetError();
-  } else if (render::write_png_rgb(pixels.data(), width, height, *readback_path_, &why)) {
+    why = "could not read the window's pixels back: " + std::string(SDL_GetError());
+  } else if (write_png_file(pixels.data(), width, height, *readback_path_,
+                            safe_file::Special::write_through, why)) {
     return;
   }
-  if (error_.empty()) error_ = "could not write the read-back picture: " + why;
+  if (error_.empty()) error_ = why;
 }
 
 void WindowFrontend::take_screenshot() {

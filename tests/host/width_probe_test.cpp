@@ -40,4 +40,26 @@ TEST(WidthProbe, AnswersAreTakenOutOfWhatWasTyped) {
   }
 }
 
+// What the graphics probe read after the width probe gave up: the late reports still tell the
+// width and are no keys (a cursor report reads as F3 with modifiers otherwise).
+TEST(WidthProbe, LateReportsAreTakenOutOfWhatCameAfter) {
+  struct Case {
+    AmbiguousWidth before;
+    std::string later;
+    AmbiguousWidth width;
+    std::string rest;
+  } cases[] = {
+      {AmbiguousWidth::unknown, "\x1b[1;3R\x1b[1;3Rq", AmbiguousWidth::wide, "q"},
+      {AmbiguousWidth::unknown, "1\x1b[1;2R2\x1b[1;2R", AmbiguousWidth::narrow, "12"},
+      {AmbiguousWidth::narrow, "\x1b[1;3R\x1b[1;3R", AmbiguousWidth::narrow, ""},
+      {AmbiguousWidth::unknown, "\x1b[1;2R", AmbiguousWidth::unknown, ""},
+      {AmbiguousWidth::unknown, "\x1b[B", AmbiguousWidth::unknown, "\x1b[B"},
+  };
+  for (const Case& c : cases) {
+    std::string rest = "a";
+    EXPECT_EQ(host::width_with_late_reports(c.before, c.later, rest), c.width) << c.later.substr(1);
+    EXPECT_EQ(rest, "a" + c.rest) << c.later.substr(1);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // What MS-DOS hands the program: environment block, PSP, vectors, version, clock, exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -50,6 +51,43 @@ TEST(Process, EnvironmentBlockHoldsTheStringsThenTheProgramPath) {
     m.run([&] {
       uint16_t psp = int21(0x5100).bx;
       EXPECT_EQ(environment_of(psp, c.expected.size()), c.expected);
+    });
+  }
+}
+
+TEST(Process, StringsThatTheBlockCannotHoldAreNamedAndLeftOut) {
+  // The block's room for strings: kMaxEnvironment less the ending zero, the count word and
+  // "A:\DREL.EXE" with its zero.
+  const size_t room = machine::kMaxEnvironment - 1 - 2 - 12;
+  // With its zero, this string leaves room for exactly "B=1" and its zero.
+  const std::string fits = "A=" + std::string(room - 1 - 2 - 4, 'x');
+  struct Case {
+    std::vector<std::string> environment;
+    std::vector<std::string> left_out;
+  } cases[] = {
+      {{"A=1", "B=2"}, {}},
+      {{"A=1", "", "B=2"}, {""}},
+      {{"A=1", std::string("B=\0x", 4)}, {std::string("B=\0x", 4)}},
+      {{fits, "B=1"}, {}},
+      {{fits, "B=12", "C="}, {"B=12"}},
+      {{"A=" + std::string(room, 'x'), "B=1"}, {"A=" + std::string(room, 'x')}},
+  };
+  for (const Case& c : cases) {
+    machine::MachineConfig config;
+    config.environment = c.environment;
+    EXPECT_EQ(machine::environment_left_out(config), c.left_out);
+    // What is left out is not in the block; what is kept is, in order.
+    std::string expected;
+    for (const std::string& s : c.environment) {
+      if (std::find(c.left_out.begin(), c.left_out.end(), s) == c.left_out.end()) {
+        expected += s + '\0';
+      }
+    }
+    expected += bytes("\0\x01\0A:\\DREL.EXE\0");
+    machine::Machine m(config);
+    m.run([&] {
+      uint16_t psp = int21(0x5100).bx;
+      EXPECT_EQ(environment_of(psp, expected.size()), expected);
     });
   }
 }

@@ -33,4 +33,8 @@ struct CheckResult {
 
 CheckResult check_bank(std::string_view file);
 
+// check_bank as `drel-bank check` reports a file: a bank source given in a bank's place is one
+// error that says what it is ("wrong-file") instead of one on every line.
+CheckResult check_bank_file(std::string_view file);
+
 }  // namespace drel_bank
