@@ -1,5 +1,6 @@
-// Where drive A: is by default: the installed data folder, or the source tree's data/ when drel
-// runs from its build tree.
+// Where drive A: is by default: the source tree's data/ when drel runs from its build tree,
+// otherwise the data folder of the installation that holds this drel, found from the
+// executable's own place (bin/../share/drel), so an install to any prefix runs from anywhere.
 #pragma once
 
 #include <string>

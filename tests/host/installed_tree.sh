@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, moves the installed tree elsewhere and runs the
+# installed drel from another folder: it finds its program folder beside itself.
+# Usage: installed_tree.sh BUILD_DIR
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+cmake --install "$build" --prefix "$root/first" >/dev/null
+mv "$root/first" "$root/moved"
+cd /
+out=$("$root/moved/bin/drel" --keys=dump,esc --clock=10:20:30)
+grep -q 'Drel見本問題集' <<<"$out" || { echo "the installed drel did not show the sample bank:"; echo "$out" | head -5; exit 1; }
+"$root/moved/bin/drel-bank" check "$root/moved/share/drel/Drel.txt"
+echo "the moved install runs from /"
