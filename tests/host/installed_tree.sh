@@ -11,7 +11,9 @@ mv "$root/first" "$root/moved"
 cd /
 out=$("$root/moved/bin/drel" --keys=dump,esc --clock=10:20:30)
 grep -q 'Drel見本問題集' <<<"$out" || { echo "the installed drel did not show the sample bank:"; echo "$out" | head -5; exit 1; }
-for f in share/man/man1/drel.1.gz share/man/man5/drel.5.gz share/man/man1/drel-bank.1.gz; do
+for f in share/man/man1/drel.1.gz share/man/man5/drel.5.gz share/man/man1/drel-bank.1.gz \
+  share/bash-completion/completions/drel share/bash-completion/completions/drel-bank \
+  share/zsh/vendor-completions/_drel share/zsh/vendor-completions/_drel-bank; do
   [ -s "$root/moved/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 "$root/moved/bin/drel-bank" check "$root/moved/share/drel/Drel.txt"
