@@ -5,6 +5,7 @@
 #include "host/window/keys.h"
 #include "host/window/screenshot.h"
 #include "host/window/stop_signals.h"
+#include "host/window/window_icon.h"
 #include "render/png.h"
 
 namespace host {
@@ -38,7 +39,10 @@ bool WindowFrontend::open(std::string* error) {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              render::kFrameWidth * scale_, render::kFrameHeight * scale_,
                              SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_) {
+    set_window_icon(window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  render::kFrameWidth, render::kFrameHeight);

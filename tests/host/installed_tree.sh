@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, moves the installed tree elsewhere and runs the
 # installed drel from another folder: it finds its program folder beside itself.
-# Usage: installed_tree.sh BUILD_DIR
+# Usage: installed_tree.sh BUILD_DIR WINDOW (ON when the window front end is built)
 set -euo pipefail
 build=$1
+window=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/first" >/dev/null
@@ -15,6 +16,16 @@ for f in share/man/man1/drel.1.gz share/man/man5/drel.5.gz share/man/man1/drel-b
   share/bash-completion/completions/drel share/bash-completion/completions/drel-bank \
   share/zsh/vendor-completions/_drel share/zsh/vendor-completions/_drel-bank; do
   [ -s "$root/moved/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+# The desktop entry starts the window front end: it comes with it.
+desktop=(share/applications/drel.desktop share/metainfo/drel.metainfo.xml
+  share/icons/hicolor/scalable/apps/drel.svg share/icons/hicolor/48x48/apps/drel.png)
+for f in "${desktop[@]}"; do
+  if [ "$window" = ON ]; then
+    [ -s "$root/moved/$f" ] || { echo "not installed: $f"; exit 1; }
+  else
+    [ ! -e "$root/moved/$f" ] || { echo "installed without the window: $f"; exit 1; }
+  fi
 done
 "$root/moved/bin/drel-bank" check "$root/moved/share/drel/Drel.txt"
 echo "the moved install runs from /"

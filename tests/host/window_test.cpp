@@ -265,6 +265,37 @@ TEST_F(WindowFrontend, SignalsEndTheRunWith128AndTheSignalAndNoSoundIsNoError) {
   }
 }
 
+TEST_F(WindowFrontend, TheWindowsIconIsDrelsOwnPicture) {
+  auto drel = start_window({});
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  VirtualDisplay::Icon icon;
+  ASSERT_TRUE(eventually([&] { return !(icon = display_->window_icon(window)).argb.empty(); }));
+  std::vector<uint8_t> picture;
+  int width = 0, height = 0;
+  std::string why;
+  ASSERT_TRUE(render::read_png_rgb(DREL_SOURCE_DIR "/host/desktop/icons/64x64/drel.png", picture,
+                                   width, height, &why))
+      << why;
+  ASSERT_EQ(icon.width, width);
+  ASSERT_EQ(icon.height, height);
+  // The corners are clear; every opaque pixel is the picture's.
+  EXPECT_EQ(icon.argb[0] >> 24, 0u);
+  int opaque = 0;
+  for (size_t i = 0; i < icon.argb.size(); ++i) {
+    const uint32_t p = icon.argb[i];
+    if (p >> 24 != 0xff) continue;
+    ++opaque;
+    const render::Rgb rgb{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                          static_cast<uint8_t>(p)};
+    ASSERT_EQ(rgb, (render::Rgb{picture[i * 3], picture[i * 3 + 1], picture[i * 3 + 2]}))
+        << "pixel " << i % static_cast<size_t>(width) << "," << i / static_cast<size_t>(width);
+  }
+  EXPECT_GT(opaque, width * height / 2);
+  ASSERT_TRUE(display_->close_window(window));
+  EXPECT_EQ(drel->finish().status, 129);
+}
+
 TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
   // No DISPLAY at all, and one that names no server.
   for (const char* display : {"DISPLAY", "DISPLAY=:64999"}) {
