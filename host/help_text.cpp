@@ -2,7 +2,8 @@
 
 namespace host {
 
-const char kVersionText[] = "drel 2.01\n";
+// The package's version, then the drill's own notice as its title bar shows it.
+const char kVersionText[] = "drel " DREL_PACKAGE_VERSION "\nVer 2.01  法規・工学 択一式ドリル\n";
 
 const char kHelpText[] =
     R"(Usage: drel [HOST OPTIONS] [PROGRAM ARGUMENTS]
@@ -28,7 +29,8 @@ Host options:
                       Drel.txt and the definition files)
   --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable)
   --scale=N           window front end: integer scale (default 2)
-  --help, --version
+  -h, --help          this help
+  -V, --version       the package's version and the drill's own version notice
 
 Program arguments (the drill's command line):
   /Fpath              the question bank (default: Drel.txt in the program's folder)

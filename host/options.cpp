@@ -32,6 +32,10 @@ ParsedOptions parse_host_options(int argc, char** argv) {
   bool only_program_args = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (!only_program_args && (arg == "-h" || arg == "-V")) {
+      (arg == "-h" ? o.help : o.version) = true;
+      continue;
+    }
     if (only_program_args || arg.compare(0, 2, "--") != 0) {
       o.program_args.push_back(arg);
       continue;

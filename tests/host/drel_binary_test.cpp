@@ -41,13 +41,23 @@ TEST(DrelBinary, ScriptRunningOutEndsWithStatus3) {
 }
 
 TEST(DrelBinary, HelpAndVersion) {
-  test_support::DrelRun help = run_drel({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
-  EXPECT_NE(help.out.find("/Q"), std::string::npos);
-  test_support::DrelRun version = run_drel({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("drel ", 0), 0u);
+  for (const char* option : {"--help", "-h"}) {
+    test_support::DrelRun help = run_drel({option});
+    EXPECT_EQ(help.status, 0) << option;
+    EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos) << option;
+    EXPECT_NE(help.out.find("/Q"), std::string::npos) << option;
+  }
+  // The package's version, then the drill's own notice.
+  for (const char* option : {"--version", "-V"}) {
+    test_support::DrelRun version = run_drel({option});
+    EXPECT_EQ(version.status, 0) << option;
+    EXPECT_EQ(version.out, "drel " DREL_PACKAGE_VERSION "\nVer 2.01  法規・工学 択一式ドリル\n")
+        << option;
+  }
+  // After a lone "--" they are the program's: the drill starts.
+  test_support::DrelRun program = run_drel({"--keys=", "--", "-V"});
+  EXPECT_EQ(program.status, 3) << program.err;
+  EXPECT_EQ(program.out, "");
 }
 
 TEST(DrelBinary, DumpFileAndItsFormat) {

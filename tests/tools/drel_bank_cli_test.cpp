@@ -126,6 +126,12 @@ TEST(DrelBankCli, HelpForEveryCommand) {
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.output.rfind("Usage: drel-bank", 0), 0u) << command;
   }
+  EXPECT_EQ(drel_bank("-h").output.rfind("Usage: drel-bank", 0), 0u);
+  for (const char* option : {"--version", "-V"}) {
+    CliRun run = drel_bank(option);
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(run.output, "drel-bank " DREL_PACKAGE_VERSION "\n") << option;
+  }
 }
 
 }  // namespace

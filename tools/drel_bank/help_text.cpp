@@ -19,8 +19,9 @@ Commands:
   show BANK --question N [--variant V | --set S]
                                         show a variant as the drill shows it
 
-Run "drel-bank COMMAND --help" for the details of a command. Messages are in Japanese when the
-locale (LC_ALL, LC_MESSAGES or LANG) starts with "ja".
+Run "drel-bank COMMAND --help" (or -h) for the details of a command, and "drel-bank --version"
+(or -V) for the version. Messages are in Japanese when the locale (LC_ALL, LC_MESSAGES or LANG)
+starts with "ja".
 )";
 
 constexpr const char* overview_ja = R"(使い方: drel-bank コマンド [引数]
@@ -38,8 +39,8 @@ Drel の問題集テキストを検査し、作り、表示します。問題集
   show 問題集 --question N [--variant V | --set S]
                                         変種を Drel と同じように表示する
 
-各コマンドの詳細は "drel-bank コマンド --help" で。ロケール (LC_ALL、LC_MESSAGES、LANG) が
-"ja" で始まるときメッセージは日本語になります。
+各コマンドの詳細は "drel-bank コマンド --help" (-h) で、版は "drel-bank --version" (-V) で。
+ロケール (LC_ALL、LC_MESSAGES、LANG) が "ja" で始まるときメッセージは日本語になります。
 )";
 
 constexpr const char* check_en = R"(Usage: drel-bank check [--strict] FILE...

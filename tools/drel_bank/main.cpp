@@ -315,6 +315,10 @@ int main(int argc, char** argv) {
   }
   const std::string command = args.front();
   args.erase(args.begin());
+  if (command == "--version" || command == "-V") {
+    std::cout << "drel-bank " DREL_PACKAGE_VERSION "\n";
+    return std::cout.good() ? 0 : 1;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << help_text(args.empty() ? "" : args.front(), language);
     return 0;
