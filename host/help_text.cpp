@@ -42,8 +42,10 @@ Program arguments (the drill's command line):
   /D                  search the program's own definition file (DREL.def) before ZT.def,
                       as the key DF+ does
   /G                  no graphics: text frames and reversed text, as the key G- does
-  The definition files ZT.def (found through ZTDEF or in the program's folder) and
-  DREL.def set colours and switches; data/ZT.def lists every key.
+  The definition files ZT.def and DREL.def set colours and switches; they are found in
+  the folder that ZTDEF names (without ZTDEF: $XDG_CONFIG_HOME/drel, by default
+  ~/.config/drel, when it exists), then in the program's folder, whose ZT.def lists
+  every key.
 
 Keys of the drill:
   1 2 3 4             choose an answer          0        no answer

@@ -18,6 +18,7 @@
 #include "host/program.h"
 #include "host/program_dir.h"
 #include "host/terminal/terminal_frontend.h"
+#include "host/user_settings.h"
 #include "host/window/run_window.h"
 #include "machine/machine.h"
 
@@ -70,8 +71,14 @@ int main(int argc, char** argv) {
                 "' is not a folder (see --program-dir)");
   }
   config.current_dir = std::filesystem::current_path(ec).string();
-  if (const char* ztdef = std::getenv("ZTDEF"))
+  if (const char* ztdef = std::getenv("ZTDEF")) {
     config.environment.push_back(std::string("ZTDEF=") + ztdef);
+  } else if (!host::environment_sets(options.env, "ZTDEF")) {
+    host::UserSettings user =
+        host::find_user_settings(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!user.warning.empty()) std::fprintf(stderr, "drel: %s\n", user.warning.c_str());
+    if (user.ztdef) config.environment.push_back("ZTDEF=" + *user.ztdef);
+  }
   for (const std::string& var : options.env) config.environment.push_back(var);
   config.fixed_clock = options.clock;
 
