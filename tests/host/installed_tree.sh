@@ -14,7 +14,9 @@ out=$("$root/moved/bin/drel" --keys=dump,esc --clock=10:20:30)
 grep -q 'Drel見本問題集' <<<"$out" || { echo "the installed drel did not show the sample bank:"; echo "$out" | head -5; exit 1; }
 for f in share/man/man1/drel.1.gz share/man/man5/drel.5.gz share/man/man1/drel-bank.1.gz \
   share/bash-completion/completions/drel share/bash-completion/completions/drel-bank \
-  share/zsh/vendor-completions/_drel share/zsh/vendor-completions/_drel-bank; do
+  share/zsh/vendor-completions/_drel share/zsh/vendor-completions/_drel-bank \
+  share/doc/drel/README.md share/doc/drel/NOTICE share/doc/drel/LICENSE \
+  share/doc/drel/CHANGELOG.md share/doc/drel/copyright share/doc/drel/changelog.gz; do
   [ -s "$root/moved/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # The desktop entry starts the window front end: it comes with it.
