@@ -1,5 +1,4 @@
-#include "host/window/run_window.h"
-
+// The window front end inside its module: SDL2 set up, the window opened, the program run.
 #include <SDL.h>
 
 #include <cstdio>
@@ -8,8 +7,10 @@
 #include <string>
 
 #include "host/window/quiet_stderr.h"
+#include "host/window/run_window.h"
 #include "host/window/stop_signals.h"
 #include "host/window/window_frontend.h"
+#include "host/window/window_module.h"
 
 namespace host {
 
@@ -27,8 +28,8 @@ bool invisible(const char* driver) {
 
 }  // namespace
 
-int run_window(machine::Machine& machine, const std::function<void()>& entry,
-               const HostOptions& options, bool& stopped_by_host) {
+int run_sdl_window(machine::Machine& machine, const std::function<void()>& entry,
+                   const HostOptions& options, bool& stopped_by_host) {
   // SIGINT and SIGTERM are ours (128 + N), not SDL's quit event (which means the window closed).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::string no_window;

@@ -60,6 +60,17 @@ TEST(DrelBinary, HelpAndVersion) {
   EXPECT_EQ(program.out, "");
 }
 
+TEST(DrelBinary, HeadlessLoadsNoDisplayOrSoundLibrary) {
+  // The dynamic loader names every library it loads.
+  test_support::DrelRun run = run_drel({"--keys=dump,esc"}, {"LD_DEBUG=libs"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_NE(run.err.find("libtinfo"), std::string::npos) << "no loader report:\n" << run.err;
+  for (const char* library :
+       {"libSDL2", "libX11", "libxcb", "libwayland", "libasound", "libpulse", "libdrel-window"}) {
+    EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+  }
+}
+
 TEST(DrelBinary, DumpFileAndItsFormat) {
   std::string path = testing::TempDir() + "drel_dump_test.txt";
   test_support::DrelRun run = run_drel({"--keys=dump", "--dump=" + path});

@@ -29,5 +29,16 @@ for f in "${desktop[@]}"; do
     [ ! -e "$root/moved/$f" ] || { echo "installed without the window: $f"; exit 1; }
   fi
 done
+if [ "$window" = ON ]; then
+  # The window front end's module is found beside the moved program (no display here, so the
+  # window cannot open), and its absence is told apart.
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$root/moved/bin/drel" --frontend=window 2>&1) && exit 1
+  grep -q 'cannot open a window: no display' <<<"$err" || { echo "window: $err"; exit 1; }
+  module=$(find "$root/moved/lib" -name libdrel-window.so)
+  [ -n "$module" ] || { echo "the window front end's module is not installed"; exit 1; }
+  rm "$module"
+  err=$(env -u DISPLAY "$root/moved/bin/drel" --frontend=window 2>&1) && exit 1
+  grep -q 'the window front end cannot be loaded' <<<"$err" || { echo "no module: $err"; exit 1; }
+fi
 "$root/moved/bin/drel-bank" check "$root/moved/share/drel/Drel.txt"
 echo "the moved install runs from /"

@@ -308,4 +308,12 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
   }
 }
 
+TEST(WindowModule, IsLoadedWithSdlWhenTheWindowIsAskedFor) {
+  DrelRun run = run_drel({"--frontend=window"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                                 "LD_DEBUG=libs", without_leak_check()});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("libdrel-window.so"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("libSDL2"), std::string::npos) << run.err;
+}
+
 }  // namespace

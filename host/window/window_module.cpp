@@ -1,0 +1,19 @@
+// The entry points of libdrel-window.so.
+#include "host/window/window_module.h"
+
+extern "C" {
+
+__attribute__((visibility("default"))) extern const char drel_window_version[];
+const char drel_window_version[] = DREL_PACKAGE_VERSION;
+
+__attribute__((visibility("default"))) int drel_window_run(machine::Machine& machine,
+                                                           const std::function<void()>& entry,
+                                                           const host::HostOptions& options,
+                                                           bool& stopped_by_host) {
+  return host::run_sdl_window(machine, entry, options, stopped_by_host);
+}
+
+}  // extern "C"
+
+// The loader's signature and the entry point's stay the same.
+static_assert(std::is_same_v<decltype(&drel_window_run), host::WindowModuleEntry>);
