@@ -61,9 +61,17 @@ int run_sdl_window(machine::Machine& machine, const std::function<void()>& entry
       return 4;
     }
     catch_stop_signals();
-    machine.set_host(&window);
-    status = machine.run(entry, options.program_args);
-    machine.set_host(nullptr);
+    {
+      // A signal wakes the window's wait for events with an event of no meaning of its own.
+      StopSignalWatch watch([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+      });
+      machine.set_host(&window);
+      status = machine.run(entry, options.program_args);
+      machine.set_host(nullptr);
+    }
     release_stop_signals();
     stopped_by_host = window.stopped();
     if (!window.error().empty()) {

@@ -56,7 +56,6 @@ bool WindowFrontend::open(std::string* error) {
   SDL_RenderSetLogicalSize(renderer_, render::kFrameWidth, render::kFrameHeight);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   SDL_StartTextInput();
-  audio_ = std::make_unique<WindowAudio>(BuzzerTone::kSampleRate);
   return true;
 }
 
@@ -64,9 +63,13 @@ void WindowFrontend::idle(machine::Machine& machine) {
   feed(machine);
   if (redraw_ || shown_version_ != machine.display_version()) present(machine);
   SDL_Event event;
-  // Keys still queued for the program: no waiting, only what has come in already.
-  if (machine.keys_waiting() == 0 && pending_.empty() && SDL_WaitEventTimeout(&event, kWaitMs)) {
-    handle(event, machine);
+  // Keys still queued for the program: no waiting, only what has come in already. Otherwise
+  // wait for the next event, or for as long as a sounding tone or the title's note allows.
+  if (machine.keys_waiting() == 0 && pending_.empty()) {
+    const int timeout = wait_timeout_ms();
+    if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
+      handle(event, machine);
+    }
   }
   while (SDL_PollEvent(&event)) handle(event, machine);
   feed(machine);
@@ -84,7 +87,19 @@ void WindowFrontend::idle(machine::Machine& machine) {
   }
 }
 
+int WindowFrontend::wait_timeout_ms() const {
+  if (tone_.sounding()) return kWaitMs;
+  if (title_note_until_ != 0) {
+    const uint64_t now = SDL_GetTicks64();
+    return now >= title_note_until_ ? 0 : static_cast<int>(title_note_until_ - now);
+  }
+  return -1;
+}
+
 void WindowFrontend::buzzer(bool on, uint64_t emulated_ns) {
+  // The speaker is opened with the first sound: a drill without key clicks keeps no audio
+  // thread awake.
+  if (!audio_) audio_ = std::make_unique<WindowAudio>(BuzzerTone::kSampleRate);
   if (on) {
     tone_.on(emulated_ns);
     return;

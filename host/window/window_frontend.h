@@ -1,8 +1,9 @@
 // The window front end: the machine's 640 x 400 picture in an SDL window at an integer scale,
 // the host keyboard typed into the BIOS key buffer, the buzzer on the speaker. All of it
 // happens in idle(), when the program finds the key buffer empty: the frame is drawn again when
-// the display changed, and the front end waits a short while for events, so a waiting program
-// costs no CPU.
+// the display changed, and the front end sleeps until the next event (a key, the window, a
+// stop signal), waking only to keep a sounding tone fed or to take the title's note away, so a
+// waiting program costs no CPU.
 #pragma once
 
 #include <SDL.h>
@@ -25,7 +26,7 @@ namespace host {
 
 class WindowFrontend : public machine::HostHooks {
  public:
-  // How long one idle() waits for an event (milliseconds).
+  // How long one idle() waits for an event while a tone sounds (milliseconds).
   static constexpr int kWaitMs = 25;
   // Keys typed while the BIOS buffer is full wait here, up to this many.
   static constexpr size_t kMaxPendingKeys = 256;
@@ -57,6 +58,8 @@ class WindowFrontend : public machine::HostHooks {
   void take_screenshot();
   void set_title(const std::string& note);
   void keep_buzzer_sounding();
+  // How long idle() may wait for an event: -1 for as long as none comes.
+  int wait_timeout_ms() const;
 
   int scale_;
   std::optional<std::string> readback_path_;
