@@ -29,6 +29,10 @@ Host options:
                       Drel.txt and the definition files)
   --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable)
   --scale=N           window front end: integer scale (default 2)
+  --aspect=square|4:3 window: square pixels (default), or the PC-9801 monitor's 4:3
+                      (pixels 1.2 times as tall as wide, scaled sharp bilinear)
+  --smooth            window: a resized window is filled with the picture, scaled sharp
+                      bilinear, instead of the largest whole scale letterboxed
   -h, --help          this help
   -V, --version       the package's version and the drill's own version notice
 

@@ -92,6 +92,14 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.scale = n;
+    } else if (take_value(arg, "--aspect", value)) {
+      if (value != "square" && value != "4:3") {
+        parsed.error = "--aspect takes square or 4:3, not '" + value + "'";
+        return parsed;
+      }
+      o.monitor_shape = value == "4:3";
+    } else if (arg == "--smooth") {
+      o.smooth = true;
     } else {
       parsed.error = "unknown option '" + arg + "' (see drel --help)";
       return parsed;

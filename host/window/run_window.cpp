@@ -53,7 +53,7 @@ int run_sdl_window(machine::Machine& machine, const std::function<void()>& entry
   if (const char* path = std::getenv(kReadbackVariable); path && *path) readback = path;
   int status = 0;
   {
-    WindowFrontend window(options.scale, readback);
+    WindowFrontend window(options.scale, readback, {options.monitor_shape, options.smooth});
     std::string why;
     if (!window.open(&why)) {
       std::fprintf(stderr, "drel: cannot open a window: %s\n", why.c_str());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,41 @@ std::string compare_scaled(const std::vector<uint8_t>& picture, int width, int h
       }
     }
   }
+  return "";
+}
+
+// The source pixel that output pixel `out` of `size` shows when the picture of `source` pixels
+// is enlarged by the whole `factor` and then smoothed to `size`; -1 where it blends two.
+int sharp_source(int out, int size, int source, int factor) {
+  const double p = (out + 0.5) * source * factor / size - 0.5;
+  const int i = static_cast<int>(std::floor(p));
+  if (p - i < 1e-9) return std::max(i, 0) / factor;
+  const int lower = std::max(i, 0) / factor;
+  const int upper = std::min(i + 1, source * factor - 1) / factor;
+  return lower == upper ? lower : -1;
+}
+
+// Empty when `picture` (width x height) is `frame` scaled sharp bilinear with the factors: every
+// pixel away from the seams is its source pixel's, and at least a third of all pixels are such.
+std::string compare_sharp(const std::vector<uint8_t>& picture, int width, int height,
+                          const render::Frame& frame, int factor_x, int factor_y) {
+  size_t exact = 0;
+  for (int y = 0; y < height; ++y) {
+    const int sy = sharp_source(y, height, render::kFrameHeight, factor_y);
+    if (sy < 0) continue;
+    for (int x = 0; x < width; ++x) {
+      const int sx = sharp_source(x, width, render::kFrameWidth, factor_x);
+      if (sx < 0) continue;
+      const uint8_t* p = &picture[(static_cast<size_t>(y) * width + x) * 3];
+      const render::Rgb want = frame.pixel(sx, sy);
+      if (std::abs(p[0] - want.r) > 2 || std::abs(p[1] - want.g) > 2 ||
+          std::abs(p[2] - want.b) > 2) {
+        return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
+      }
+      ++exact;
+    }
+  }
+  if (exact * 3 < static_cast<size_t>(width) * height) return "mostly seams";
   return "";
 }
 
@@ -173,6 +209,49 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
     DrelRun run = drel->finish();
     EXPECT_EQ(run.status, 129);
     EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(WindowFrontend, MonitorShapeAndSmoothScaleFillTheWindowSharpBilinear) {
+  std::vector<render::Frame> frames = reference_frames("dump");
+  ASSERT_EQ(frames.size(), 1u);
+  struct ShapeCase {
+    std::vector<std::string> options;
+    int resize_width, resize_height;  // 0: as opened
+    int width, height, factor_x, factor_y;
+  };
+  const ShapeCase cases[] = {
+      // 640 x 400 at 4:3 and scale 2: 1280 x 960, the rows 2.4 times as tall.
+      {{"--aspect=4:3", "--scale=2"}, 0, 0, 1280, 960, 2, 3},
+      // Resized to no whole multiple: the largest 16:10 rectangle, not the scale that fits.
+      {{"--smooth", "--scale=1"}, 1500, 900, 1440, 900, 3, 3},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.options[0]);
+    const fs::path readback = dir_.path() / "readback_shape.png";
+    fs::remove(readback);
+    auto drel = start_window(c.options, {"DREL_WINDOW_READBACK=" + readback.string()});
+    unsigned long window = display_->find_window(drel->pid(), 20);
+    ASSERT_NE(window, 0u) << drel->finish().err;
+    if (c.resize_width) {
+      // As a person does: once the window shows the picture.
+      ASSERT_TRUE(eventually([&] { return fs::exists(readback); }));
+      ASSERT_TRUE(display_->resize_window(window, c.resize_width, c.resize_height));
+    }
+    std::string last;
+    EXPECT_TRUE(eventually([&] {
+      std::vector<uint8_t> picture;
+      int width = 0, height = 0;
+      if (!render::read_png_rgb(readback.string(), picture, width, height, &last)) return false;
+      if (width != c.width || height != c.height) {
+        last = "picture of " + std::to_string(width) + " x " + std::to_string(height);
+        return false;
+      }
+      return (last = compare_sharp(picture, width, height, frames[0], c.factor_x, c.factor_y))
+          .empty();
+    })) << last;
+    ASSERT_TRUE(display_->close_window(window));
+    EXPECT_EQ(drel->finish().status, 129);
   }
 }
 
