@@ -60,19 +60,20 @@ int run_sdl_window(machine::Machine& machine, const std::function<void()>& entry
       SDL_Quit();
       return 4;
     }
-    catch_stop_signals();
     {
-      // A signal wakes the window's wait for events with an event of no meaning of its own.
+      // A signal wakes the window's wait for events with an event of no meaning of its own;
+      // the watch is there before the handlers, so that no signal they note goes unheard.
       StopSignalWatch watch([] {
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
       });
+      catch_stop_signals();
       machine.set_host(&window);
       status = machine.run(entry, options.program_args);
       machine.set_host(nullptr);
+      release_stop_signals();
     }
-    release_stop_signals();
     stopped_by_host = window.stopped();
     if (!window.error().empty()) {
       std::fprintf(stderr, "drel: %s\n", window.error().c_str());

@@ -1,5 +1,6 @@
 #include "host/window/window_frontend.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "host/window/keys.h"
@@ -71,9 +72,9 @@ void WindowFrontend::idle(machine::Machine& machine) {
   SDL_Event event;
   // Keys still queued for the program: no waiting, only what has come in already. Otherwise
   // wait for the next event, or for as long as a sounding tone or the title's note allows.
-  if (machine.keys_waiting() == 0 && pending_.empty()) {
+  if (machine.keys_waiting() == 0 && pending_.empty() && stop_signal() == 0 && !close_requested_) {
     const int timeout = wait_timeout_ms();
-    if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
+    if (SDL_WaitEventTimeout(&event, timeout)) {
       handle(event, machine);
     }
   }
@@ -97,9 +98,10 @@ int WindowFrontend::wait_timeout_ms() const {
   if (tone_.sounding()) return kWaitMs;
   if (title_note_until_ != 0) {
     const uint64_t now = SDL_GetTicks64();
-    return now >= title_note_until_ ? 0 : static_cast<int>(title_note_until_ - now);
+    if (now >= title_note_until_) return 0;
+    return static_cast<int>(std::min<uint64_t>(title_note_until_ - now, kLongestWaitMs));
   }
-  return -1;
+  return kLongestWaitMs;
 }
 
 void WindowFrontend::buzzer(bool on, uint64_t emulated_ns) {

@@ -2,8 +2,8 @@
 // the host keyboard typed into the BIOS key buffer, the buzzer on the speaker. All of it
 // happens in idle(), when the program finds the key buffer empty: the frame is drawn again when
 // the display changed, and the front end sleeps until the next event (a key, the window, a
-// stop signal), waking only to keep a sounding tone fed or to take the title's note away, so a
-// waiting program costs no CPU.
+// stop signal), waking early only to keep a sounding tone fed or to take the title's note
+// away, so a waiting program costs no CPU.
 #pragma once
 
 #include <SDL.h>
@@ -37,6 +37,9 @@ class WindowFrontend : public machine::HostHooks {
  public:
   // How long one idle() waits for an event while a tone sounds (milliseconds).
   static constexpr int kWaitMs = 25;
+  // The longest wait otherwise: events wake it, and this only bounds what a wake-up that never
+  // came (a display that dropped one) would cost.
+  static constexpr int kLongestWaitMs = 1000;
   // Keys typed while the BIOS buffer is full wait here, up to this many.
   static constexpr size_t kMaxPendingKeys = 256;
 
@@ -71,7 +74,7 @@ class WindowFrontend : public machine::HostHooks {
   void take_screenshot();
   void set_title(const std::string& note);
   void keep_buzzer_sounding();
-  // How long idle() may wait for an event: -1 for as long as none comes.
+  // How long idle() may wait for an event (milliseconds).
   int wait_timeout_ms() const;
 
   int scale_;
