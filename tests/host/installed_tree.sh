@@ -40,5 +40,14 @@ if [ "$window" = ON ]; then
   err=$(env -u DISPLAY "$root/moved/bin/drel" --frontend=window 2>&1) && exit 1
   grep -q 'the window front end cannot be loaded' <<<"$err" || { echo "no module: $err"; exit 1; }
 fi
+# bash-completion's own loader finds the installed completions by the commands' names.
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+  offered=$(XDG_DATA_DIRS="$root/moved/share" bash -c '
+    source /usr/share/bash-completion/bash_completion
+    offer() { _completion_loader "$1"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=()
+      $(complete -p "$1" | sed -E "s/.*-F ([^ ]+).*/\1/") 2>/dev/null; echo "${COMPREPLY[*]}"; }
+    offer drel --fr; offer drel-bank sh')
+  [ "$offered" = $'--frontend=\nshow' ] || { echo "bash-completion offered '$offered'"; exit 1; }
+fi
 "$root/moved/bin/drel-bank" check "$root/moved/share/drel/Drel.txt"
 echo "the moved install runs from /"
