@@ -1,6 +1,8 @@
 // The entry points of libdrel-window.so.
 #include "host/window/window_module.h"
 
+#include <type_traits>
+
 extern "C" {
 
 __attribute__((visibility("default"))) extern const char drel_window_version[];
