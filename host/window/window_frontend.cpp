@@ -41,12 +41,12 @@ WindowFrontend::~WindowFrontend() {
 bool WindowFrontend::open(std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const int height = view_.monitor_shape ? render::kFrameWidth * 3 / 4 : render::kFrameHeight;
+  // Hidden until it is complete: the renderer may have SDL make the window anew (for OpenGL),
+  // and a desktop should only ever see the window that stays.
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             render::kFrameWidth * scale_, height * scale_, SDL_WINDOW_RESIZABLE);
-  if (window_) {
-    set_window_icon(window_);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  }
+                             render::kFrameWidth * scale_, height * scale_,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  render::kFrameWidth, render::kFrameHeight);
@@ -62,6 +62,8 @@ bool WindowFrontend::open(std::string* error) {
     SDL_RenderSetLogicalSize(renderer_, render::kFrameWidth, render::kFrameHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   }
+  set_window_icon(window_);
+  SDL_ShowWindow(window_);
   SDL_StartTextInput();
   return true;
 }
