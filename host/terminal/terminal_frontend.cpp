@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/exit_status.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"
 #include "render/terminal_cells.h"
@@ -56,11 +57,11 @@ void TerminalFrontend::check_end(machine::Machine& machine) {
   const int sig = TerminalSession::end_signal();
   if (sig != 0) {
     stopped_ = true;
-    machine.stop(128 + sig);
+    machine.stop(exit_status_for_signal(sig));
   }
   if (hung_up_) {
     stopped_ = true;
-    machine.stop(128 + SIGHUP);
+    machine.stop(exit_status_for_signal(SIGHUP));
   }
 }
 
@@ -151,12 +152,12 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
   }
 }
 
-TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                         const std::vector<std::string>& args) {
-  TerminalRun run;
+RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                       const std::vector<std::string>& args) {
+  RunResult run;
   TerminalSession session;
   if (!session.begin(run.error)) {
-    run.status = 2;
+    run.status = kExitUsage;
     return run;
   }
   KeyParser parser;

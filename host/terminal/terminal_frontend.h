@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/run_result.h"
 #include "host/terminal/key_parser.h"
 #include "host/terminal/screen_writer.h"
 #include "machine/machine.h"
@@ -43,15 +44,10 @@ class TerminalFrontend : public machine::HostHooks {
   bool stopped_ = false;
 };
 
-struct TerminalRun {
-  int status = 0;
-  bool stopped_by_host = false;  // ended by a signal or a hang-up
-  std::string error;             // the front end could not start (then status is 2)
-};
-
 // Takes the terminal, runs the program on the machine with this front end and hands the
-// terminal back, however the run ends.
-TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                         const std::vector<std::string>& args);
+// terminal back, however the run ends. Stopped by the host after a signal or a hang-up; an error
+// (status kExitUsage) when the terminal cannot be taken.
+RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                       const std::vector<std::string>& args);
 
 }  // namespace host

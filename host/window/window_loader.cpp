@@ -1,10 +1,10 @@
 // run_window in drel itself: opens the window front end's module and runs the program there.
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "host/exit_status.h"
 #include "host/program_dir.h"
 #include "host/window/run_window.h"
 #include "host/window/window_module.h"
@@ -13,15 +13,14 @@ namespace host {
 
 namespace {
 
-int cannot_load(const std::string& why) {
-  std::fprintf(stderr, "drel: cannot open a window: %s\n", why.c_str());
-  return 4;
+RunResult cannot_load(const std::string& why) {
+  return {kExitNoDisplay, false, "cannot open a window: " + why};
 }
 
 }  // namespace
 
-int run_window(machine::Machine& machine, const std::function<void()>& entry,
-               const HostOptions& options, bool& stopped_by_host) {
+RunResult run_window(machine::Machine& machine, const std::function<void()>& entry,
+                     const HostOptions& options) {
   const std::string path = installed_path(DREL_WINDOW_MODULE_IN_BUILD, DREL_WINDOW_MODULE_FROM_BIN,
                                           DREL_WINDOW_MODULE_INSTALLED);
   // Held to the end of the process: SDL's libraries may still have threads and handlers.
@@ -38,7 +37,9 @@ int run_window(machine::Machine& machine, const std::function<void()>& entry,
   }
   auto run = reinterpret_cast<WindowModuleEntry>(dlsym(module, kWindowModuleEntry));
   if (!run) return cannot_load("the window front end " + path + " has no entry point");
-  return run(machine, entry, options, stopped_by_host);
+  RunResult result;
+  run(machine, entry, options, result);
+  return result;
 }
 
 }  // namespace host

@@ -8,11 +8,11 @@ extern "C" {
 __attribute__((visibility("default"))) extern const char drel_window_version[];
 const char drel_window_version[] = DREL_PACKAGE_VERSION;
 
-__attribute__((visibility("default"))) int drel_window_run(machine::Machine& machine,
-                                                           const std::function<void()>& entry,
-                                                           const host::HostOptions& options,
-                                                           bool& stopped_by_host) {
-  return host::run_sdl_window(machine, entry, options, stopped_by_host);
+__attribute__((visibility("default"))) void drel_window_run(machine::Machine& machine,
+                                                            const std::function<void()>& entry,
+                                                            const host::HostOptions& options,
+                                                            host::RunResult& result) {
+  result = host::run_sdl_window(machine, entry, options);
 }
 
 }  // extern "C"

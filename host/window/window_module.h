@@ -6,19 +6,21 @@
 #include <functional>
 
 #include "host/options.h"
+#include "host/run_result.h"
 #include "machine/machine.h"
 
 namespace host {
 
 // What run_window does, inside the module.
-int run_sdl_window(machine::Machine& machine, const std::function<void()>& entry,
-                   const HostOptions& options, bool& stopped_by_host);
+RunResult run_sdl_window(machine::Machine& machine, const std::function<void()>& entry,
+                         const HostOptions& options);
 
 // The names drel looks up in the module: its entry point, and the package version it was built
 // as (a module of another build is not used).
 inline constexpr char kWindowModuleEntry[] = "drel_window_run";
 inline constexpr char kWindowModuleVersion[] = "drel_window_version";
-using WindowModuleEntry = int (*)(machine::Machine&, const std::function<void()>&,
-                                  const HostOptions&, bool&);
+// The entry point fills in the run's result (C linkage: no class returned by value).
+using WindowModuleEntry = void (*)(machine::Machine&, const std::function<void()>&,
+                                   const HostOptions&, RunResult&);
 
 }  // namespace host

@@ -94,6 +94,36 @@ TEST(KeyParser, EscAloneOnlyAfterTheTimeout) {
   EXPECT_EQ(parse("\x1b[1"), (std::vector<KeyCode>{0x001B, 0x1B5B, 0x0131}));
 }
 
+// An escape sequence is at most 64 bytes long: one that has not ended by then is taken as typed,
+// the ESC key and then its bytes as keys, without waiting for the timeout; so what a paste of
+// any bytes costs grows with its length only.
+TEST(KeyParser, UnfinishedSequenceEndsAfter64Bytes) {
+  const std::string zeros57(57, '0'), zeros58(58, '0');
+  // 64 bytes: ESC [ 000...015 ; 2 ~ is SHIFT+F5.
+  EXPECT_EQ(parse("\x1b[" + zeros57 + "15;2~"), std::vector<KeyCode>{0x8600});
+  // 65 bytes: the ESC key, then the other bytes as the keys they are when typed alone.
+  std::vector<KeyCode> typed = {0x001B};
+  for (KeyCode k : parse("[" + zeros58 + "15;2~")) typed.push_back(k);
+  KeyParser parser;
+  std::vector<KeyCode> keys;
+  parser.feed("\x1b[" + zeros58, keys);
+  EXPECT_TRUE(keys.empty());
+  parser.feed("15;2~", keys);
+  EXPECT_FALSE(parser.waiting());
+  EXPECT_EQ(keys, typed);
+  // Held one byte at a time: the 64th byte that does not end the sequence lets it go.
+  KeyParser slow;
+  keys.clear();
+  slow.feed("\x1b[", keys);
+  for (int i = 0; i < 61; ++i) slow.feed("1", keys);
+  EXPECT_TRUE(slow.waiting());
+  EXPECT_TRUE(keys.empty());
+  slow.feed("1", keys);
+  EXPECT_FALSE(slow.waiting());
+  EXPECT_EQ(keys.size(), 64u);
+  EXPECT_EQ(keys[0], 0x001B);
+}
+
 TEST(KeyParser, TerminfoStringsComeFirst) {
   KeyParser parser;
   parser.add_sequence("\x1b[[E", 0x6600);

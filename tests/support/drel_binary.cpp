@@ -41,7 +41,7 @@ int status_of(int wstatus) {
 
 // Starts drel with its standard input closed and its output into the two files.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& cwd, int out_fd, int err_fd) {
+            const ChildSetup& setup, int out_fd, int err_fd) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     std::string var = *e;
@@ -65,7 +65,12 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     dup2(null_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(126);
+    if (setup.file_size_limit != RLIM_INFINITY) {
+      const struct rlimit limit = {setup.file_size_limit, setup.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (setup.closed_fd >= 0) close(setup.closed_fd);
     std::vector<char*> argv;
     std::string path = drel_path();
     argv.push_back(path.data());
@@ -92,12 +97,22 @@ DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::st
   return process.finish();
 }
 
+DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const ChildSetup& setup) {
+  DrelProcess process(args, env, setup);
+  return process.finish();
+}
+
 DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                         const std::string& cwd) {
+                         const std::string& cwd)
+    : DrelProcess(args, env, ChildSetup{-1, RLIM_INFINITY, cwd}) {}
+
+DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                         const ChildSetup& setup) {
   out_fd_ = temp_fd();
   err_fd_ = temp_fd();
   if (out_fd_ < 0 || err_fd_ < 0) return;
-  pid_ = spawn(args, env, cwd, out_fd_, err_fd_);
+  pid_ = spawn(args, env, setup, out_fd_, err_fd_);
 }
 
 DrelProcess::~DrelProcess() {

@@ -2,6 +2,7 @@
 // closed or given, and hands back its exit status and what it wrote.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -15,9 +16,18 @@ struct DrelRun {
   std::string err;  // standard error
 };
 
+// What the child does to itself just before drel starts.
+struct ChildSetup {
+  int closed_fd = -1;                      // a standard descriptor left closed
+  rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, in bytes
+  std::string cwd;                         // the folder drel starts in, when given
+};
+
 // `env` entries "NAME=VALUE" are added to (or replace in) the environment of the child; an
 // entry "NAME" without "=" removes the variable.
 DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const ChildSetup& setup);
 
 // A drel running in the background (a window front end, for instance), in folder `cwd` when
 // one is given. Killed when the object goes while it still runs.
@@ -25,6 +35,8 @@ class DrelProcess {
  public:
   DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
               const std::string& cwd = "");
+  DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+              const ChildSetup& setup);
   ~DrelProcess();
   DrelProcess(const DrelProcess&) = delete;
   DrelProcess& operator=(const DrelProcess&) = delete;

@@ -1,10 +1,10 @@
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 
 #include <iconv.h>
 
 #include <array>
 
-namespace render {
+namespace charset {
 
 namespace {
 
@@ -161,4 +161,4 @@ std::string sjis_to_utf8(std::string_view sjis) {
   return out;
 }
 
-}  // namespace render
+}  // namespace charset
