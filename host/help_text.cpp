@@ -38,6 +38,11 @@ Host options:
                       (pixels 1.2 times as tall as wide, scaled sharp bilinear)
   --smooth            window: a resized window is filled with the picture, scaled sharp
                       bilinear, instead of the largest whole scale letterboxed
+  --graphics=auto|cells|sixel|kitty
+                      terminal front end: the screen as character cells, or pixel for
+                      pixel as in the window, drawn with sixel or the kitty graphics
+                      protocol (default auto: pictures when the terminal answers that
+                      it can draw them, cells otherwise)
   -h, --help          this help
   -V, --version       the package's version and the drill's own version notice
 

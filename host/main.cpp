@@ -85,7 +85,7 @@ host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
     case host::Frontend::headless:
       return host::run_headless(machine, entry, options, std::move(script), dump);
     case host::Frontend::terminal:
-      return host::run_terminal(machine, entry, options.program_args);
+      return host::run_terminal(machine, entry, options.program_args, options.graphics);
     case host::Frontend::window:
       return host::run_window(machine, entry, options);
     case host::Frontend::automatic:

@@ -106,6 +106,13 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.env.push_back(value);
+    } else if (take_value(arg, "--graphics", value)) {
+      const std::optional<GraphicsRequest> graphics = parse_graphics_request(value);
+      if (!graphics) {
+        parsed.error = "--graphics takes auto, cells, sixel or kitty, not '" + value + "'";
+        return parsed;
+      }
+      o.graphics = *graphics;
     } else if (take_value(arg, "--scale", value)) {
       int n = 0;
       if (!parse_number(value, 1, 8, n)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/graphics_mode.h"
 #include "machine/config.h"
 
 namespace host {
@@ -24,6 +25,8 @@ struct HostOptions {
   int scale = 2;                 // window front end: integer scale
   bool monitor_shape = false;    // window: the monitor's 4:3 instead of square pixels
   bool smooth = false;           // window: any size filled, sharp bilinear
+  // Terminal front end: cells or pictures.
+  GraphicsRequest graphics = GraphicsRequest::automatic;
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;

@@ -172,6 +172,18 @@ size_t parse_ss3(std::string_view s, std::vector<KeyCode>& keys, bool complete) 
   return 3;
 }
 
+// A string only a terminal sends (`s` begins with ESC _, ESC P or ESC ]: APC, DCS, OSC, such as
+// an answer to a query that came late), up to ST, or BEL after OSC: no key. One cut off: the ESC
+// key, and what followed read again (as ESC P typed as Alt+P).
+size_t parse_terminal_string(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+  const bool osc = s[1] == ']';
+  for (size_t i = 2; i < s.size(); ++i) {
+    if (osc && s[i] == '\x07') return i + 1;
+    if (s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '\\') return i + 2;
+  }
+  return complete ? lone_esc(keys) : kMore;
+}
+
 // A UTF-8 character (`s` begins with a byte 80h or above): the yen sign of a Japanese keyboard
 // is the PC-9801's yen key; other characters the PC-9801 keyboard lacks give no key.
 size_t parse_utf8(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
@@ -248,6 +260,7 @@ size_t KeyParser::parse_escape(std::string_view s, std::vector<KeyCode>& keys,
     return parse_csi(s, keys, complete);
   }
   if (s[1] == 'O') return parse_ss3(s, keys, complete);
+  if (s[1] == '_' || s[1] == 'P' || s[1] == ']') return parse_terminal_string(s, keys, complete);
   // ESC before another key (Alt+key, or two keys typed quickly): the ESC key on its own.
   return lone_esc(keys);
 }

@@ -35,7 +35,8 @@ class KeyParser {
   // Parses one key (or sequence) from the front of `s`: returns the bytes used, 0 when more are
   // needed. `complete`: no more bytes will come.
   size_t parse_one(std::string_view s, std::vector<KeyCode>& keys, bool complete) const;
-  // The same for bytes that begin with ESC: the terminal's own strings, CSI, SS3.
+  // The same for bytes that begin with ESC: the terminal's own strings, CSI, SS3, and the strings
+  // only a terminal sends (APC, DCS, OSC), which give no key.
   size_t parse_escape(std::string_view s, std::vector<KeyCode>& keys, bool complete) const;
 
   std::string held_;

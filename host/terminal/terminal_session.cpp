@@ -26,6 +26,7 @@ volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_idle = 0;
 volatile sig_atomic_t g_end_signal = 0;
 volatile sig_atomic_t g_repaint = 0;
+const char* volatile g_leave_first = nullptr;
 
 // Every signal that can be caught and whose default action ends the process, but the crashes
 // (the real-time signals too, below).
@@ -53,8 +54,9 @@ void write_all(const char* data, size_t n) {
   }
 }
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: strlen(), write() and tcsetattr() only.
 void hand_back() {
+  if (const char* first = g_leave_first) write_all(first, std::strlen(first));
   write_all(kLeave, sizeof kLeave - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
 }
@@ -157,6 +159,7 @@ void TerminalSession::end() {
   if (!g_active) return;
   g_active = 0;
   hand_back();
+  g_leave_first = nullptr;
   for_each_end_signal([](int sig) { sigaction(sig, &g_previous[sig], nullptr); });
   for (int sig : kCrashSignals) sigaction(sig, &g_previous[sig], nullptr);
   sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
@@ -175,6 +178,10 @@ bool TerminalSession::take_repaint() {
   if (!g_repaint) return false;
   g_repaint = 0;
   return true;
+}
+
+void TerminalSession::set_leave_first(const char* bytes) {
+  g_leave_first = bytes;
 }
 
 void TerminalSession::size(int& columns, int& rows) {

@@ -33,6 +33,10 @@ class TerminalSession {
   // True once after the terminal changed its size, or came back after a stop.
   static bool take_repaint();
 
+  // Bytes written first whenever the terminal is handed back (a static string, or null): what
+  // undoes the picture modes. Async-signal-safe to use.
+  static void set_leave_first(const char* bytes);
+
   // Terminal size in columns and rows (0 when unknown).
   static void size(int& columns, int& rows);
 };

@@ -6,9 +6,9 @@
 #include "host/exit_status.h"
 #include "host/png_file.h"
 #include "host/window/keys.h"
-#include "host/window/picture_fit.h"
 #include "host/window/screenshot.h"
 #include "host/window/stop_signals.h"
+#include "host/window/window_fit.h"
 #include "host/window/window_icon.h"
 
 namespace host {
@@ -193,7 +193,7 @@ void WindowFrontend::present(machine::Machine& machine) {
 bool WindowFrontend::draw_smooth() {
   int out_width = 0, out_height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &out_width, &out_height) != 0) return false;
-  const PictureFit fit = fit_picture(out_width, out_height, view_.monitor_shape);
+  const WindowFit fit = fit_window(out_width, out_height, view_.monitor_shape);
   if (fit.width <= 0 || fit.height <= 0) return true;
   const int width = render::kFrameWidth * fit.prescale_x;
   const int height = render::kFrameHeight * fit.prescale_y;

@@ -58,6 +58,21 @@ TEST(HostOptions, MalformedOptionsAreNamed) {
   EXPECT_NE(parse({"--bogus"}).error.find("--bogus"), std::string::npos);
 }
 
+TEST(HostOptions, GraphicsOfTheTerminalFrontEnd) {
+  EXPECT_EQ(parse({}).options.graphics, host::GraphicsRequest::automatic);
+  for (auto [arg, want] : {std::pair{"--graphics=auto", host::GraphicsRequest::automatic},
+                           {"--graphics=cells", host::GraphicsRequest::cells},
+                           {"--graphics=sixel", host::GraphicsRequest::sixel},
+                           {"--graphics=kitty", host::GraphicsRequest::kitty}}) {
+    host::ParsedOptions p = parse({arg});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.graphics, want) << arg;
+  }
+  for (const char* bad : {"--graphics=", "--graphics=Sixel", "--graphics=iterm"}) {
+    EXPECT_NE(parse({bad}).error.find("--graphics"), std::string::npos) << bad;
+  }
+}
+
 TEST(HostOptions, NumbersAreDigitsOnly) {
   struct Case {
     std::string arg;

@@ -1,4 +1,4 @@
-#include "host/window/picture_fit.h"
+#include "host/window/window_fit.h"
 
 #include <algorithm>
 
@@ -15,8 +15,8 @@ int factor_reaching(int from, int to) {
 
 }  // namespace
 
-PictureFit fit_picture(int window_width, int window_height, bool monitor_shape) {
-  PictureFit fit;
+WindowFit fit_window(int window_width, int window_height, bool monitor_shape) {
+  WindowFit fit;
   if (window_width <= 0 || window_height <= 0) return fit;
   // The shape as a ratio of whole numbers: 640:400 or 640:480.
   const long shape_w = render::kFrameWidth;

@@ -1,6 +1,6 @@
 // Where the picture goes in a window of any size, and by what whole factors it is enlarged
 // before it is smoothed down to that place.
-#include "host/window/picture_fit.h"
+#include "host/window/window_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@ namespace {
 struct FitCase {
   int window_width, window_height;
   bool monitor_shape;
-  host::PictureFit expected;
+  host::WindowFit expected;
 };
 
-TEST(PictureFit, LargestRectangleOfThePicturesShapeCentredWithFactorsThatReachIt) {
+TEST(WindowFit, LargestRectangleOfThePicturesShapeCentredWithFactorsThatReachIt) {
   const FitCase cases[] = {
       // Whole multiples fill the window with the same factors.
       {640, 400, false, {0, 0, 640, 400, 1, 1}},
@@ -30,8 +30,7 @@ TEST(PictureFit, LargestRectangleOfThePicturesShapeCentredWithFactorsThatReachIt
       {0, 0, false, {0, 0, 0, 0, 1, 1}},
   };
   for (const FitCase& c : cases) {
-    const host::PictureFit fit =
-        host::fit_picture(c.window_width, c.window_height, c.monitor_shape);
+    const host::WindowFit fit = host::fit_window(c.window_width, c.window_height, c.monitor_shape);
     SCOPED_TRACE(std::to_string(c.window_width) + " x " + std::to_string(c.window_height) +
                  (c.monitor_shape ? " 4:3" : ""));
     EXPECT_EQ(fit.x, c.expected.x);
