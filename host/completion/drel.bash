@@ -34,6 +34,7 @@ _drel() {
         ;;
       --scale) COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8' -- "$cur")) ;;
       --aspect) COMPREPLY=($(compgen -W 'square 4:3' -- "$cur")) ;;
+      --graphics) COMPREPLY=($(compgen -W 'auto cells sixel kitty' -- "$cur")) ;;
       *) COMPREPLY=() ;;
     esac
     [[ -n $prefix ]] && COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
@@ -42,7 +43,8 @@ _drel() {
   case $cur in
     -*)
       COMPREPLY=($(compgen -W '--frontend= --keys= --dump= --png= --trace= --clock=
-        --program-dir= --env= --scale= --aspect= --smooth --help --version -h -V --' -- "$cur"))
+        --program-dir= --env= --scale= --aspect= --smooth --graphics= --help --version -h -V
+        --' -- "$cur"))
       [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       ;;
     /*)

@@ -217,8 +217,9 @@ TEST(DrelBankCli, ReadsOnlyRegularFilesOfABanksSize) {
 }
 
 TEST(DrelBankCli, AFailedStandardOutputIsAnError) {
-  for (const std::string& command : {"source " + sample, "list " + sample, "check " + sample,
-                                     "show " + sample + " --question 1", std::string("--help")}) {
+  for (const std::string& command :
+       {"source " + sample, "list " + sample, "check " + sample, "show " + sample + " --question 1",
+        std::string("--help"), std::string("--version")}) {
     const CliRun run = drel_bank(command, "C", "/dev/full");
     EXPECT_EQ(run.status, 5) << command;
     EXPECT_EQ(run.output.rfind("drel-bank: cannot write to standard output: ", 0), 0u)

@@ -601,7 +601,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "--version" || command == "-V") {
     std::cout << "drel-bank " DREL_PACKAGE_VERSION "\n";
-    return std::cout.good() ? 0 : 1;
+    return finish_output(0);
   }
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << help_text(args.empty() ? "" : args.front(), language);

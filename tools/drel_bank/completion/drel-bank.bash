@@ -2,6 +2,7 @@
 _drel_bank() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local commands='new build check list source show help'
   # readline splits "--name=value" at "=": complete the value as after "--name value".
   if [[ $cur == = ]]; then
     cur=''
@@ -9,7 +10,7 @@ _drel_bank() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
   if ((COMP_CWORD == 1)); then
-    COMPREPLY=($(compgen -W 'check build source show help --help -h --version -V' -- "$cur"))
+    COMPREPLY=($(compgen -W "$commands --help -h --version -V" -- "$cur"))
     return 0
   fi
   local command=${COMP_WORDS[1]}
@@ -17,6 +18,10 @@ _drel_bank() {
     -o | --output)
       COMPREPLY=($(compgen -f -- "$cur"))
       compopt -o filenames 2>/dev/null
+      return 0
+      ;;
+    --format)
+      COMPREPLY=($(compgen -W 'text json' -- "$cur"))
       return 0
       ;;
     --question)
@@ -29,11 +34,13 @@ _drel_bank() {
   esac
   local options
   case $command in
-    check) options='--strict --help' ;;
-    build | source) options='-o --output --help' ;;
-    show) options='--question --variant --set --help' ;;
+    new | list) options='--help' ;;
+    check) options='--strict --format --help' ;;
+    build) options='-o --output --no-wrap --format --help' ;;
+    source) options='-o --output --warnings --help' ;;
+    show) options='--question --variant --set --warnings --help' ;;
     help)
-      ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W 'check build source show' -- "$cur"))
+      ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "${commands% help}" -- "$cur"))
       return 0
       ;;
     *) return 0 ;;
