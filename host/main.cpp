@@ -2,26 +2,20 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
-#include "host/console_echo.h"
-#include "host/environment_check.h"
 #include "host/exit_status.h"
 #include "host/headless.h"
 #include "host/help_text.h"
 #include "host/key_script.h"
+#include "host/machine_setup.h"
 #include "host/options.h"
 #include "host/process_setup.h"
 #include "host/program.h"
-#include "host/program_dir.h"
 #include "host/run_outputs.h"
+#include "host/run_report.h"
 #include "host/terminal/terminal_frontend.h"
-#include "host/user_settings.h"
 #include "host/window/run_window.h"
 #include "machine/machine.h"
 
@@ -43,36 +37,6 @@ std::optional<host::Frontend> resolve_frontend(const host::HostOptions& options,
       "standard input and output are not a terminal: run drel in a terminal, or give "
       "--keys=SCRIPT to run it headless";
   return std::nullopt;
-}
-
-// The machine's configuration from the options and the host's environment; empty with *error
-// when the program folder is not one or the environment does not fit.
-std::optional<machine::MachineConfig> machine_config(const host::HostOptions& options,
-                                                     std::string* error) {
-  machine::MachineConfig config;
-  config.program_dir = options.program_dir ? *options.program_dir : host::default_program_dir();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(config.program_dir, ec)) {
-    *error = "the program folder '" + config.program_dir + "' is not a folder (see --program-dir)";
-    return std::nullopt;
-  }
-  config.current_dir = std::filesystem::current_path(ec).string();
-  if (const char* ztdef = std::getenv("ZTDEF")) {
-    config.environment.push_back(std::string("ZTDEF=") + ztdef);
-  } else if (!host::environment_sets(options.env, "ZTDEF")) {
-    host::UserSettings user =
-        host::find_user_settings(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    if (!user.warning.empty()) std::fprintf(stderr, "drel: %s\n", user.warning.c_str());
-    if (user.ztdef) config.environment.push_back("ZTDEF=" + *user.ztdef);
-  }
-  for (const std::string& var : options.env) config.environment.push_back(var);
-  // A string that MS-DOS would leave out of its environment is an error, never a silent drop.
-  if (std::string why = host::environment_problem(config); !why.empty()) {
-    *error = why;
-    return std::nullopt;
-  }
-  config.fixed_clock = options.clock;
-  return config;
 }
 
 host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
@@ -119,17 +83,10 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
   if (!frontend) return fail(error);
-  std::optional<machine::MachineConfig> config = machine_config(options, &error);
+  std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
   if (!config) return fail(error);
-
-  // MS-DOS keeps the command line in the PSP's command tail: the arguments joined by blanks.
-  size_t tail = 0;
-  for (size_t i = 0; i < options.program_args.size(); ++i) {
-    tail += (i > 0 ? 1 : 0) + options.program_args[i].size();
-  }
-  if (tail > machine::kMaxCommandTail) {
-    return fail("the program's command line is longer than MS-DOS's " +
-                std::to_string(machine::kMaxCommandTail) + " characters");
+  if (std::string why = host::command_tail_problem(options.program_args); !why.empty()) {
+    return fail(why);
   }
 
   machine::Machine machine(*config);
@@ -143,13 +100,5 @@ int main(int argc, char** argv) {
 
   const host::RunResult result =
       run_frontend(*frontend, machine, options, std::move(script), outputs.dump());
-  if (!result.error.empty()) std::fprintf(stderr, "drel: %s\n", result.error.c_str());
-  if (machine.run_end() == machine::RunEnd::no_keyboard) {
-    // No front end could type: the machine ended the run instead of waiting for ever.
-    std::fputs("drel: the program waits for a key and no keyboard is attached\n", stderr);
-    return outputs.finish(host::kExitKeysRanOut, result.output_failed);
-  }
-  // The program's messages were on the emulated screen, which is gone now: keep them readable.
-  if (result.status != 0 && !result.stopped_by_host) host::echo_console(machine.console_log());
-  return outputs.finish(result.status, result.output_failed);
+  return host::report_run(machine, result, outputs);
 }

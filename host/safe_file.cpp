@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -45,17 +46,27 @@ const char* kind_of(mode_t mode) {
   return "it is not a regular file";
 }
 
+// Fills `bytes` from the system's random source; false when it has none to give at once.
+bool system_random(unsigned char* bytes, size_t size) {
+#ifdef __EMSCRIPTEN__
+  // WebAssembly's C library has getentropy (the host's crypto source) and no getrandom.
+  return getentropy(bytes, size) == 0;
+#else
+  return getrandom(bytes, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
+#endif
+}
+
 // Six characters for a temporary name, from the system's random source (the time and the process
 // when that fails: the name is only a guess, the exclusive creation is what makes it safe).
 std::string random_suffix() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6];
-  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    unsigned long seed = static_cast<unsigned long>(std::time(nullptr)) ^
-                         (static_cast<unsigned long>(getpid()) << 16) ^
-                         reinterpret_cast<unsigned long>(&bytes);
+  if (!system_random(bytes, sizeof bytes)) {
+    uint64_t seed = static_cast<uint64_t>(std::time(nullptr)) ^
+                    (static_cast<uint64_t>(getpid()) << 16) ^
+                    static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&bytes));
     for (unsigned char& b : bytes) {
-      seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
       b = static_cast<unsigned char>(seed >> 33);
     }
   }
@@ -75,10 +86,13 @@ void split(const std::string& path, std::string& folder, std::string& base) {
   }
 }
 
-// Publishes `from` as `to` unless something has that name already.
+// Publishes `from` as `to` unless something has that name already (a C library without
+// renameat2's flag, as WebAssembly's, takes the hard link at once).
 int rename_without_replacing(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // A file system without the flag: a hard link is just as exclusive.
   if (link(from, to) != 0) return errno;
   unlink(from);
@@ -203,6 +217,14 @@ bool Output::open_standard_output(std::string& error) {
   errno_ = 0;
   path_ = "standard output";
   fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+#ifdef __EMSCRIPTEN__
+  // Under Node a WebAssembly program can write to its standard output but neither duplicate nor
+  // inspect it: the output writes to descriptor 1 itself then, and leaves it open.
+  if (fd_ < 0 && ::write(STDOUT_FILENO, "", 0) == 0) {
+    fd_ = STDOUT_FILENO;
+    borrowed_fd_ = true;
+  }
+#endif
   if (fd_ < 0) return refuse(std::strerror(errno), errno, error);
   return true;
 }
@@ -236,7 +258,8 @@ bool Output::commit(std::string& error) {
   if (!temporary_.empty() && errno_ == 0 && fsync(fd_) != 0) fail(errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  if (!borrowed_fd_ && ::close(fd) != 0 && errno != EINTR) fail(errno);
+  borrowed_fd_ = false;
   if (errno_ != 0) return refuse(std::strerror(errno_), errno_, error);
   if (temporary_.empty()) return true;
   int moved = 0;
@@ -253,8 +276,9 @@ bool Output::commit(std::string& error) {
 }
 
 void Output::discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && !borrowed_fd_) ::close(fd_);
   fd_ = -1;
+  borrowed_fd_ = false;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
   target_.clear();

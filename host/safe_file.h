@@ -69,6 +69,7 @@ class Output {
   bool refuse(const std::string& reason, int error_number, std::string& error);
 
   int fd_ = -1;
+  bool borrowed_fd_ = false;  // fd_ is descriptor 1 itself, not a duplicate (left open)
   std::string path_;          // as the caller named it, for messages
   std::string target_;        // what the temporary file replaces ("" when written through)
   std::string temporary_;     // the temporary file ("" when written through)

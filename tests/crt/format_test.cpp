@@ -11,6 +11,9 @@
 
 namespace {
 
+// The tables' formats reach snprintf through this one helper, so they are not literals here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 template <typename... Args>
 std::string format(const char* fmt, Args... args) {
   char buffer[256];
@@ -18,6 +21,7 @@ std::string format(const char* fmt, Args... args) {
   EXPECT_EQ(n, static_cast<int>(std::string(buffer).size())) << fmt;
   return buffer;
 }
+#pragma GCC diagnostic pop
 
 #define EXPECT_FORMAT(expected, ...) EXPECT_EQ(std::string(expected), format(__VA_ARGS__))
 

@@ -198,8 +198,9 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
       // A window resized keeps the largest whole scale that fits, the rest letterboxed.
       for (auto [width, height, fits] : {std::tuple{1500, 900, 2}, std::tuple{1000, 700, 1}}) {
         ASSERT_TRUE(display_->resize_window(window, width, height));
+        const int fitting_scale = fits;  // clang 14 cannot capture a structured binding
         EXPECT_TRUE(eventually([&] {
-          return (last = readback_against(readback, frames[1], fits)).empty();
+          return (last = readback_against(readback, frames[1], fitting_scale)).empty();
         })) << width
             << " x " << height << ": " << last;
       }

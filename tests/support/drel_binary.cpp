@@ -72,15 +72,15 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     }
     if (setup.closed_fd >= 0) close(setup.closed_fd);
     std::vector<char*> argv;
-    std::string path = drel_path();
-    argv.push_back(path.data());
+    std::string program = setup.program.empty() ? drel_path() : setup.program;
+    argv.push_back(program.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
-    execve(path.c_str(), argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   return pid;
@@ -89,6 +89,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
 }  // namespace
 
 std::string drel_path() {
+  const char* under_test = std::getenv("DREL_UNDER_TEST");
+  return under_test && *under_test ? under_test : DREL_BINARY;
+}
+
+std::string built_drel_path() {
   return DREL_BINARY;
 }
 
@@ -103,9 +108,15 @@ DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::st
   return process.finish();
 }
 
+DrelRun run_built_drel(const std::vector<std::string>& args) {
+  ChildSetup setup;
+  setup.program = built_drel_path();
+  return run_drel(args, {}, setup);
+}
+
 DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
                          const std::string& cwd)
-    : DrelProcess(args, env, ChildSetup{-1, RLIM_INFINITY, cwd}) {}
+    : DrelProcess(args, env, ChildSetup{-1, RLIM_INFINITY, cwd, ""}) {}
 
 DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
                          const ChildSetup& setup) {
