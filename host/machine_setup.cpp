@@ -1,5 +1,6 @@
 #include "host/machine_setup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "host/environment_check.h"
 #include "host/messages.h"
 #include "host/program_dir.h"
+#include "host/user_settings.h"
 
 namespace host {
 
@@ -24,7 +26,19 @@ std::optional<machine::MachineConfig> machine_config(const HostOptions& options,
   config.current_dir = std::filesystem::current_path(ec).string();
   // Values in the program's Shift-JIS, so that a folder with a Japanese name works.
   std::vector<std::string> vars;
-  if (const char* ztdef = std::getenv("ZTDEF")) vars.push_back(std::string("ZTDEF=") + ztdef);
+  if (const char* ztdef = std::getenv("ZTDEF")) {
+    vars.push_back(std::string("ZTDEF=") + ztdef);
+  } else if (!environment_sets(options.env, "ZTDEF")) {
+    UserSettings user = find_user_settings(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!user.warning.empty()) std::fprintf(stderr, "drel: %s\n", user.warning.c_str());
+    std::string dos, why;
+    // A settings folder that MS-DOS cannot name is left unused, as the ones above.
+    if (user.ztdef && to_dos_text("ZTDEF=" + *user.ztdef, tr("the variable"), dos, why)) {
+      config.environment.push_back(dos);
+    } else if (user.ztdef) {
+      std::fprintf(stderr, "drel: %s\n", why.c_str());
+    }
+  }
   vars.insert(vars.end(), options.env.begin(), options.env.end());
   for (const std::string& var : vars) {
     std::string dos;

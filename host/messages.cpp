@@ -5,8 +5,8 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "host/program_dir.h"
 
 namespace host {
 
@@ -15,13 +15,8 @@ namespace {
 constexpr char kDomain[] = "drel";
 
 std::string catalogue_dir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::string build_dir = DREL_BUILD_DIR;
-  if (!ec && exe.string().compare(0, build_dir.size(), build_dir) == 0) {
-    return build_dir + "/locale";
-  }
-  return DREL_INSTALLED_LOCALE_DIR;
+  return installed_path(std::string(DREL_BUILD_DIR) + "/locale", DREL_LOCALE_DIR_FROM_BIN,
+                        DREL_INSTALLED_LOCALE_DIR);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace host {
 
-// Takes the locale's messages and character type from the environment and finds the
-// catalogues: beside the build when drel runs from its build tree, else where they were
-// installed.
+// Takes the locale's messages from the environment and finds the catalogues: beside the build
+// when drel runs from its build tree, else where they were installed, seen from the executable's
+// own folder (bin/../share/locale) as drive A: is.
 void init_messages();
 
 // The message in the user's language.

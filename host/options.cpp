@@ -45,8 +45,8 @@ bool parse_number(const std::string& text, int low, int high, int& n) {
 
 // Every host option, with the ones that take a value marked by "=".
 constexpr const char* kOptionNames[] = {
-    "--frontend=",    "--keys=", "--dump=",  "--png=",      "--trace=", "--clock=",
-    "--program-dir=", "--env=",  "--scale=", "--graphics=", "--help",   "--version",
+    "--frontend=", "--keys=",  "--dump=",   "--png=",   "--trace=",    "--clock=", "--program-dir=",
+    "--env=",      "--scale=", "--aspect=", "--smooth", "--graphics=", "--help",   "--version",
 };
 
 // Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
@@ -116,9 +116,13 @@ std::string unused_option(const HostOptions& options, Frontend frontend) {
     }
   }
   const char* user = tr("the headless front end");
-  if (!unused && frontend != Frontend::window && given("--scale")) {
-    unused = "--scale";
-    user = tr("the window front end");
+  if (frontend != Frontend::window) {
+    for (const char* name : {"--scale", "--aspect", "--smooth"}) {
+      if (!unused && given(name)) {
+        unused = name;
+        user = tr("the window front end");
+      }
+    }
   }
   if (!unused && frontend != Frontend::terminal && given("--graphics")) {
     unused = "--graphics";
@@ -135,8 +139,10 @@ ParsedOptions parse_host_options(int argc, char** argv) {
   bool only_program_args = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (!only_program_args && (arg == "-h" || arg == "-V"))
-      arg = arg == "-h" ? "--help" : "--version";
+    if (!only_program_args && (arg == "-h" || arg == "-V")) {
+      (arg == "-h" ? o.help : o.version) = true;
+      continue;
+    }
     if (only_program_args || arg.compare(0, 2, "--") != 0) {
       o.program_args.push_back(arg);
       continue;
@@ -222,6 +228,15 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.scale = n;
+    } else if (take_value(arg, "--aspect", value)) {
+      if (value != "square" && value != "4:3") {
+        parsed.error = format_message(tr("--aspect takes square or 4:3, not '%s'"), value.c_str());
+        return parsed;
+      }
+      o.monitor_shape = value == "4:3";
+    } else if (arg == "--smooth") {
+      o.smooth = true;
+      o.given.push_back("--smooth");
     } else if (missing_value) {
       parsed.error = format_message(tr("%s needs a value: %s=VALUE or %s VALUE"), arg.c_str(),
                                     arg.c_str(), arg.c_str());

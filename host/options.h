@@ -23,7 +23,9 @@ struct HostOptions {
   std::optional<std::string> program_dir;
   std::vector<std::string> env;    // NAME=VALUE, in the order given
   int scale = 2;                   // window front end: integer scale
-  std::vector<std::string> given;  // the options that took a value, by name ("--keys")
+  std::vector<std::string> given;  // the options given, by name ("--keys", "--smooth")
+  bool monitor_shape = false;      // window: the monitor's 4:3 instead of square pixels
+  bool smooth = false;             // window: any size filled, sharp bilinear
   // Terminal front end: cells or pictures.
   GraphicsRequest graphics = GraphicsRequest::automatic;
   bool help = false;
@@ -45,7 +47,8 @@ ParsedOptions parse_host_options(int argc, char** argv);
 std::string nearest_option(const std::string& arg);
 
 // An error naming the first option given that `frontend` does not use (--keys, --dump and --png
-// are the headless front end's, --scale the window's, --graphics the terminal's), or empty.
+// are the headless front end's, --scale, --aspect and --smooth the window's, --graphics the
+// terminal's), or empty.
 std::string unused_option(const HostOptions& options, Frontend frontend);
 
 // "terminal", "window" or "headless".

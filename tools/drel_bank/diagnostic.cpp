@@ -20,13 +20,17 @@ namespace {
 
 constexpr char kDomain[] = "drel-bank";
 
+// Beside the build when the program runs from its build tree; installed, seen from the
+// executable's own folder (bin/../share/locale), so that an installed tree can move.
 std::string catalogue_dir() {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::string build_dir = DREL_BUILD_DIR;
-  if (!ec && exe.string().compare(0, build_dir.size(), build_dir) == 0) {
-    return build_dir + "/locale";
-  }
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return DREL_INSTALLED_LOCALE_DIR;
+  const std::string build_dir = std::string(DREL_BUILD_DIR) + "/";
+  if (exe.string().compare(0, build_dir.size(), build_dir) == 0) return build_dir + "locale";
+  const fs::path beside = (exe.parent_path() / DREL_LOCALE_DIR_FROM_BIN).lexically_normal();
+  if (fs::exists(beside, ec)) return beside.string();
   return DREL_INSTALLED_LOCALE_DIR;
 }
 
