@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets of the fuzz preset (build/fuzz) for a fixed time each, on seed
+# corpora made from the test fixtures, and fails when any of them finds a crash, a leak or a
+# timeout. CI runs it briefly; a long campaign is the same run with more time and workers.
+#
+#   tests/fuzz/run_fuzzers.sh [-t SECONDS] [-w WORKERS] [-p PARALLEL] [-o FOLDER] [TARGET...]
+#
+#   -t  seconds each target runs (default 40)
+#   -w  worker processes per target (libFuzzer's -fork; default 1)
+#   -p  targets run at the same time (default: all)
+#   -o  folder for corpora, findings and logs (default build/fuzz/runs); a corpus kept there
+#       grows from one run to the next
+#   TARGET  bank_rules key_parser key_script definitions console drill (default: all)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+seconds=40 workers=1 parallel=0 out=build/fuzz/runs
+while getopts "t:w:p:o:" opt; do
+  case $opt in
+    t) seconds=$OPTARG ;;
+    w) workers=$OPTARG ;;
+    p) parallel=$OPTARG ;;
+    o) out=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(bank_rules key_parser key_script definitions console drill)
+[ "$parallel" -gt 0 ] || parallel=${#targets[@]}
+bin=build/fuzz/tests/fuzz
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+marker=$'\n--8<--\n'
+seed() {  # seed TARGET NAME CONTENT
+  mkdir -p "$out/seeds/$1"
+  printf '%s' "$3" > "$out/seeds/$1/$2"
+}
+make_seeds() {
+  rm -rf "$out/seeds"
+  local f n=0
+  for f in data/Drel.txt data/Drel.src.txt tests/e2e/banks/*.bank; do
+    mkdir -p "$out/seeds/bank_rules"
+    cp "$f" "$out/seeds/bank_rules/$(basename "$f")"
+  done
+  head -c 2048 data/Drel.txt > "$out/seeds/bank_rules/sample_head"
+  head -n 40 data/Drel.src.txt > "$out/seeds/bank_rules/sample_source_head"
+
+  seed key_parser arrows $'\e[A\e[B\e[C\e[D'
+  seed key_parser function_keys $'\eOP\eOQ\e[15~\e[24~\xfe\e'
+  seed key_parser terminfo $'\e[11~\n\e[11~a\xff\e[1;5A'
+  seed key_parser text $'1 2\t\x7fabc\xc3\xa9\r'
+
+  while IFS= read -r line; do
+    n=$((n + 1))
+    seed key_script "scenario_$n" "${line#keys: }"
+  done < <(grep -h '^keys:' tests/e2e/scenarios/*.scenario | sort -u)
+  seed key_script codes '0x3420, dump, 0x001B'
+
+  local zt program
+  zt=$(cat data/ZT.def)
+  program=$'LINE_COLOR 7+\r\nBACK_COLOR_R 15\r\nB+\r\nDF+\r\n'
+  seed definitions sample "$zt$marker$program$marker/D$marker"$'LINE_COLOR\nB+\nDF+\nBACK_COLOR_G'
+  seed definitions lines $'LINE_COLOR\t12\r\nG-\r\n  B+ ; click\nBACK_COLOR_R 40000'"$marker$marker/G$marker"$'LINE_COLOR\nG-'
+
+  seed console text $'\x00Drel> \x96\xe2\x91\xe8\x8f\x57\x83\x65\x83\x4c\x83\x58\x83\x67\r\n'
+  seed console escapes $'\x01\e[2J\e[1;1H\e[7mA\e[0m\e[>1h\e[5;10f\x82\xa0\e[K\e[s\e[3A\e[u\e[>1l\x1a'
+  seed console rows $'\x00'"$(printf 'line %02d\r\n' $(seq 1 30))"
+
+  local keys=$'\x00\x06\x08\xef\x01\x08\x02\x08\x03\x0a\xef\x0d\x13\x0d\x0b\x16\x17\xef\x15\x16'
+  for f in data/Drel.txt tests/e2e/banks/five_variants.bank tests/e2e/banks/header_faults.bank; do
+    seed drill "$(basename "$f")" "$marker$(cat "$f")$marker$zt$marker$marker$keys"
+  done
+  seed drill switches "/Q3 /D$marker$(cat data/Drel.txt)$marker$zt$marker$program$marker$keys"
+  seed drill practice "/Q2 /G$marker$(cat data/Drel.txt)$marker$marker$marker"$'\x13\x14\xef\x12\xef\x15\x0b\xef'
+  seed drill no_bank "/Fmissing.txt$marker$marker$marker$marker"$'\xef\x09'
+}
+make_seeds
+
+run_one() {  # run_one TARGET: prints one line of figures, fails on a finding
+  local t=$1 log="$out/logs/$1.log"
+  local dict=() fork=()
+  mkdir -p "$out/corpus/$t" "$out/findings" "$out/logs"
+  [ -f tests/fuzz/$t.dict ] && dict=(-dict=tests/fuzz/$t.dict)
+  [ "$workers" -gt 1 ] && fork=(-fork="$workers" -ignore_crashes=0)
+  local status=0
+  "$root/$bin/${t}_fuzzer" "$out/corpus/$t" "$out/seeds/$t" "${dict[@]}" "${fork[@]}" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -close_fd_mask=3 \
+    -print_final_stats=1 -artifact_prefix="$out/findings/$t-" > "$log" 2>&1 || status=$?
+  local last execs cov
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+  execs=$(grep -E '^stat::number_of_executed_units:' "$log" | awk '{s += $2} END {print s + 0}')
+  [ "$execs" -gt 0 ] || execs=$(printf '%s' "$last" | sed -E 's/^#([0-9]+).*/\1/')
+  cov=$(printf '%s' "$last" | sed -nE 's/.*cov: ([0-9]+).*/\1/p')
+  printf '%-12s executions %-10s coverage %-6s corpus %s%s\n' "$t" "${execs:-0}" "${cov:-?}" \
+    "$(ls "$out/corpus/$t" | wc -l)" "$([ $status -eq 0 ] || echo "  FAILED (status $status): see $log")"
+  return $status
+}
+export -f run_one
+export root bin out seconds workers
+
+status=0
+printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one {}' || status=$?
+if [ $status -ne 0 ] || ls "$out"/findings/* > /dev/null 2>&1; then
+  echo "run_fuzzers: findings in $out/findings" >&2
+  exit 1
+fi
