@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "crt/dos_calls.h"
+#include "machine/cpu.h"
 #include "tests/fuzz/fuzz_machine.h"
 
 namespace {
@@ -18,6 +19,9 @@ int write_console(int, char**) {
     crt::dos::write(1, rest.data(), n);
     rest.remove_prefix(n);
   }
+  // A wait for a key (int 18h, AH = 0), where the front end takes its dump.
+  machine::Regs regs;
+  machine::int86(0x18, regs);
   return 1;  // a failed run, whose console is echoed
 }
 
@@ -32,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              : (setup & 6) == 4 ? machine::CrtExtension::sig_5454
                                                 : machine::CrtExtension::none;
   g_text = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
+  run.steps = {host::ScriptStep{true, 0}};
   fuzz::run_program(run, write_console);
   return 0;
 }

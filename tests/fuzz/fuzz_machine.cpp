@@ -19,8 +19,8 @@ namespace fuzz {
 
 namespace {
 
-// What the headless front end does: a dump at the wait after a `dump` step (its text dump and
-// the terminal's update, in the three colour modes by turns), and the picture at the end.
+// What the headless front end does at the wait after a `dump` step: the text dump, the picture
+// and the terminal's update (in the three colour modes by turns).
 class ScriptedFrontend : public machine::HostHooks {
  public:
   explicit ScriptedFrontend(const std::vector<host::ScriptStep>& steps) : steps_(steps) {}
@@ -28,23 +28,19 @@ class ScriptedFrontend : public machine::HostHooks {
   void idle(machine::Machine& m) override {
     while (next_ < steps_.size() && steps_[next_].dump) {
       ++next_;
-      show(m);
+      dump(m);
     }
     if (next_ >= steps_.size()) m.stop(3);
     m.push_key(steps_[next_++].key_code);
   }
 
-  void show(machine::Machine& m) {
+  void dump(machine::Machine& m) {
     m.snapshot(*snapshot_);
-    std::string dump = render::text_dump(*snapshot_, ++dumps_);
+    std::string text = render::text_dump(*snapshot_, ++dumps_);
+    render::render_frame(*snapshot_, *frame_);
     render::terminal_cells(*snapshot_, *cells_);
     std::string bytes = writers_[dumps_ % 3].update(*cells_);
-    sink_ += dump.size() + bytes.size();
-  }
-
-  void finish(machine::Machine& m) {
-    show(m);
-    render::render_frame(*snapshot_, *frame_);
+    sink_ += text.size() + bytes.size();
   }
 
  private:
@@ -106,7 +102,6 @@ void run_program(MachineRun& run, int (*main)(int, char**)) {
   m.set_host(&frontend);
   g_main = main;
   run.status = m.run([] { crt::start(g_main); }, run.args);
-  frontend.finish(m);
   run.console = m.console_log();
   // As drel does after a failed run: the console's text echoed on standard error.
   if (run.status != 0) host::echo_console(run.console);

@@ -3,24 +3,28 @@
 # corpora made from the test fixtures, and fails when any of them finds a crash, a leak or a
 # timeout. CI runs it briefly; a long campaign is the same run with more time and workers.
 #
-#   tests/fuzz/run_fuzzers.sh [-t SECONDS] [-w WORKERS] [-p PARALLEL] [-o FOLDER] [TARGET...]
+#   tests/fuzz/run_fuzzers.sh [-t SECONDS] [-w WORKERS] [-p PARALLEL] [-o FOLDER] [-b BIN]
+#                             [TARGET...]
 #
 #   -t  seconds each target runs (default 40)
 #   -w  worker processes per target (libFuzzer's -fork; default 1)
 #   -p  targets run at the same time (default: all)
 #   -o  folder for corpora, findings and logs (default build/fuzz/runs); a corpus kept there
 #       grows from one run to the next
+#   -b  folder of the fuzzer binaries (default build/fuzz/tests/fuzz; a copy of them lets a
+#       campaign go on while the tree is rebuilt)
 #   TARGET  bank_rules key_parser key_script definitions console drill (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-seconds=40 workers=1 parallel=0 out=build/fuzz/runs
-while getopts "t:w:p:o:" opt; do
+seconds=40 workers=1 parallel=0 out=build/fuzz/runs bin=build/fuzz/tests/fuzz
+while getopts "t:w:p:o:b:" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
     w) workers=$OPTARG ;;
     p) parallel=$OPTARG ;;
     o) out=$OPTARG ;;
+    b) bin=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
@@ -28,9 +32,9 @@ shift $((OPTIND - 1))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(bank_rules key_parser key_script definitions console drill)
 [ "$parallel" -gt 0 ] || parallel=${#targets[@]}
-bin=build/fuzz/tests/fuzz
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+bin=$(cd "$bin" && pwd)
 
 marker=$'\n--8<--\n'
 seed() {  # seed TARGET NAME CONTENT
@@ -84,8 +88,11 @@ run_one() {  # run_one TARGET: prints one line of figures, fails on a finding
   mkdir -p "$out/corpus/$t" "$out/findings" "$out/logs"
   [ -f tests/fuzz/$t.dict ] && dict=(-dict=tests/fuzz/$t.dict)
   [ "$workers" -gt 1 ] && fork=(-fork="$workers" -ignore_crashes=0)
+  # The bank rules cost about 2 us a byte: longer banks (the sample's 27 KB) are cut, as 2 KB
+  # holds every kind of line many times over.
+  [ "$t" = bank_rules ] && fork+=(-max_len=2048)
   local status=0
-  "$root/$bin/${t}_fuzzer" "$out/corpus/$t" "$out/seeds/$t" "${dict[@]}" "${fork[@]}" \
+  "$bin/${t}_fuzzer" "$out/corpus/$t" "$out/seeds/$t" "${dict[@]}" "${fork[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -close_fd_mask=3 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t-" > "$log" 2>&1 || status=$?
   local last execs cov
