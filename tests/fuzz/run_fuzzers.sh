@@ -83,25 +83,29 @@ make_seeds() {
 make_seeds
 
 run_one() {  # run_one TARGET: prints one line of figures, fails on a finding
-  local t=$1 log="$out/logs/$1.log"
-  local dict=() fork=()
-  mkdir -p "$out/corpus/$t" "$out/findings" "$out/logs"
-  [ -f tests/fuzz/$t.dict ] && dict=(-dict=tests/fuzz/$t.dict)
-  [ "$workers" -gt 1 ] && fork=(-fork="$workers" -ignore_crashes=0)
+  local t=$1 logs="$out/logs/$1"
+  local options=()
+  rm -rf "$logs"
+  mkdir -p "$out/corpus/$t" "$out/findings" "$logs"
+  [ -f "$root/tests/fuzz/$t.dict" ] && options+=(-dict="$root/tests/fuzz/$t.dict")
+  # Several workers: independent processes over the one corpus folder, each logging to
+  # fuzz-N.log in the target's log folder.
+  [ "$workers" -gt 1 ] && options+=(-jobs="$workers" -workers="$workers")
   # The bank rules cost about 2 us a byte: longer banks (the sample's 27 KB) are cut, as 2 KB
   # holds every kind of line many times over.
-  [ "$t" = bank_rules ] && fork+=(-max_len=2048)
+  [ "$t" = bank_rules ] && options+=(-max_len=2048)
   local status=0
-  "$bin/${t}_fuzzer" "$out/corpus/$t" "$out/seeds/$t" "${dict[@]}" "${fork[@]}" \
+  (cd "$logs" && "$bin/${t}_fuzzer" "$out/corpus/$t" "$out/seeds/$t" "${options[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -close_fd_mask=3 \
-    -print_final_stats=1 -artifact_prefix="$out/findings/$t-" > "$log" 2>&1 || status=$?
-  local last execs cov
-  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
-  execs=$(grep -E '^stat::number_of_executed_units:' "$log" | awk '{s += $2} END {print s + 0}')
-  [ "$execs" -gt 0 ] || execs=$(printf '%s' "$last" | sed -E 's/^#([0-9]+).*/\1/')
-  cov=$(printf '%s' "$last" | sed -nE 's/.*cov: ([0-9]+).*/\1/p')
-  printf '%-12s executions %-10s coverage %-6s corpus %s%s\n' "$t" "${execs:-0}" "${cov:-?}" \
-    "$(ls "$out/corpus/$t" | wc -l)" "$([ $status -eq 0 ] || echo "  FAILED (status $status): see $log")"
+    -print_final_stats=1 -artifact_prefix="$out/findings/$t-" > "$logs/run.log" 2>&1) || status=$?
+  # A worker that finds something stops with its finding written; the others run on.
+  ls "$out/findings/$t-"* > /dev/null 2>&1 && [ $status -eq 0 ] && status=1
+  local execs cov
+  execs=$(cat "$logs"/*.log | grep -E '^stat::number_of_executed_units:' |
+          awk '{s += $2} END {print s + 0}')
+  cov=$(cat "$logs"/*.log | sed -nE 's/^#[0-9]+.*cov: ([0-9]+).*/\1/p' | sort -n | tail -n 1)
+  printf '%-12s executions %-10s coverage %-6s corpus %s%s\n' "$t" "$execs" "${cov:-?}" \
+    "$(ls "$out/corpus/$t" | wc -l)" "$([ $status -eq 0 ] || echo "  FAILED (status $status): see $logs")"
   return $status
 }
 export -f run_one
