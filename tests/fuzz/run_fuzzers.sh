@@ -100,10 +100,12 @@ run_one() {  # run_one TARGET: prints one line of figures, fails on a finding
     -print_final_stats=1 -artifact_prefix="$out/findings/$t-" > "$logs/run.log" 2>&1) || status=$?
   # A worker that finds something stops with its finding written; the others run on.
   ls "$out/findings/$t-"* > /dev/null 2>&1 && [ $status -eq 0 ] && status=1
-  local execs cov
-  execs=$(cat "$logs"/*.log | grep -E '^stat::number_of_executed_units:' |
+  # The figures: from the workers' logs (run.log repeats them), or from run.log alone.
+  local execs cov figures=("$logs"/fuzz-*.log)
+  [ -e "${figures[0]}" ] || figures=("$logs/run.log")
+  execs=$(cat "${figures[@]}" | grep -E '^stat::number_of_executed_units:' |
           awk '{s += $2} END {print s + 0}')
-  cov=$(cat "$logs"/*.log | sed -nE 's/^#[0-9]+.*cov: ([0-9]+).*/\1/p' | sort -n | tail -n 1)
+  cov=$(cat "${figures[@]}" | sed -nE 's/^#[0-9]+.*cov: ([0-9]+).*/\1/p' | sort -n | tail -n 1)
   printf '%-12s executions %-10s coverage %-6s corpus %s%s\n' "$t" "$execs" "${cov:-?}" \
     "$(ls "$out/corpus/$t" | wc -l)" "$([ $status -eq 0 ] || echo "  FAILED (status $status): see $logs")"
   return $status
