@@ -9,12 +9,12 @@ namespace crt::dos {
 
 namespace {
 
-uint16_t g_last_error = 0;
+machine::DosError g_last_error = machine::kNoError;
 
 bool call(machine::Regs& r) {
   r.cf = false;
   machine::int86(0x21, r);
-  if (r.cf) g_last_error = r.ax;
+  if (r.cf) g_last_error = static_cast<machine::DosError>(r.ax);
   return !r.cf;
 }
 
@@ -23,7 +23,7 @@ bool put_path(const char* path, machine::Regs& r) {
   FarBuffer tb = transfer_buffer();
   size_t n = std::strlen(path);
   if (tb.size == 0 || n >= tb.size) {
-    g_last_error = 3;  // path not found
+    g_last_error = machine::kPathNotFound;
     return false;
   }
   machine::far_write(tb.seg, tb.off, path, n + 1);
@@ -34,7 +34,7 @@ bool put_path(const char* path, machine::Regs& r) {
 
 }  // namespace
 
-uint16_t last_error() {
+machine::DosError last_error() {
   return g_last_error;
 }
 

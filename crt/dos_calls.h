@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/dos_error.h"
+
 namespace crt::dos {
 
 // Handle functions. Each answers false, or -1, when MS-DOS sets the carry flag.
@@ -18,8 +20,7 @@ long write(uint16_t handle, const void* src, size_t n);
 // 42h: AL = whence, CX:DX = offset. The new position, or -1.
 long seek(uint16_t handle, uint8_t whence, int32_t offset);
 
-// The error code (AX) of the last call that MS-DOS refused: 2 file not found, 4 too many open
-// files, ...
-uint16_t last_error();
+// The error code (AX) of the last call that MS-DOS refused.
+machine::DosError last_error();
 
 }  // namespace crt::dos

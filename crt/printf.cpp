@@ -161,6 +161,149 @@ size_t read_number(const char*& p) {
   return n;
 }
 
+void parse_flags(const char*& p, Spec& spec) {
+  for (;; ++p) {
+    if (*p == '-') {
+      spec.left = true;
+    } else if (*p == '+') {
+      spec.plus = true;
+    } else if (*p == ' ') {
+      spec.blank = true;
+    } else if (*p == '0') {
+      spec.zero = true;
+    } else if (*p == '#') {
+      spec.alternate = true;
+    } else {
+      return;
+    }
+  }
+}
+
+// A width of digits or `*` (an int argument; a negative one means the - flag).
+void parse_width(const char*& p, Spec& spec, va_list& args) {
+  if (*p != '*') {
+    spec.width = read_number(p);
+    return;
+  }
+  int w = va_arg(args, int);
+  if (w < 0) {
+    spec.left = true;
+    w = w == INT32_MIN ? INT32_MAX : -w;
+  }
+  spec.width = static_cast<size_t>(w) < 100000 ? static_cast<size_t>(w) : 100000;
+  ++p;
+}
+
+// A precision "." then digits or `*` (an int argument; a negative one means none).
+void parse_precision(const char*& p, Spec& spec, va_list& args) {
+  if (*p != '.') return;
+  ++p;
+  if (*p == '*') {
+    int prec = va_arg(args, int);
+    spec.precision = prec < 0 ? -1 : (prec < 100000 ? prec : 100000);
+    ++p;
+  } else {
+    spec.precision = static_cast<int>(read_number(p));
+  }
+}
+
+void parse_length(const char*& p, Spec& spec) {
+  if (*p == 'h') {
+    ++p;
+    spec.length = Length::h;
+    if (*p == 'h') {
+      ++p;
+      spec.length = Length::hh;
+    }
+  } else if (*p == 'l') {
+    ++p;
+    spec.length = Length::l;
+    if (*p == 'l') {
+      ++p;
+      spec.length = Length::ll;
+    }
+  } else if (*p == 'z') {
+    ++p;
+    spec.length = Length::z;
+  } else if (*p == 'j') {
+    ++p;
+    spec.length = Length::j;
+  } else if (*p == 't') {
+    ++p;
+    spec.length = Length::t;
+  }
+}
+
+// Reads what stands between "%" and the conversion letter (`p` behind the "%"), taking the
+// arguments a `*` asks for; `p` is left on the conversion letter.
+Spec parse_conversion(const char*& p, va_list& args) {
+  Spec spec;
+  parse_flags(p, spec);
+  parse_width(p, spec, args);
+  parse_precision(p, spec, args);
+  parse_length(p, spec);
+  return spec;
+}
+
+// Text (%c, %s and "(nil)"): padded, never zero-filled; a precision cuts %s only.
+void emit_text(Output& out, const Spec& spec, const char* text, size_t len) {
+  Spec plain = spec;
+  plain.precision = -1;
+  plain.zero = false;
+  emit_padded(out, plain, "", 0, 0, text, len);
+}
+
+// Writes one conversion with its argument; false when `conversion` is none of ours.
+bool emit_conversion(Output& out, const Spec& spec, char conversion, va_list& args) {
+  switch (conversion) {
+    case 'd':
+    case 'i': {
+      long long v = signed_argument(spec, args);
+      // The magnitude in unsigned arithmetic, so that the most negative value is safe.
+      unsigned long long m =
+          v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+      emit_integer(out, spec, 'd', m, v < 0);
+      return true;
+    }
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+      emit_integer(out, spec, conversion, unsigned_argument(spec, args), false);
+      return true;
+    case 'c': {
+      char c = static_cast<char>(va_arg(args, int));
+      emit_text(out, spec, &c, 1);
+      return true;
+    }
+    case 's': {
+      const char* s = va_arg(args, const char*);
+      if (s == nullptr) s = "(null)";
+      size_t len = 0;
+      // With a precision, no byte beyond it is read: the text need not be terminated.
+      while ((spec.precision < 0 || len < static_cast<size_t>(spec.precision)) && s[len]) ++len;
+      emit_text(out, spec, s, len);
+      return true;
+    }
+    case 'p': {
+      const void* ptr = va_arg(args, const void*);
+      if (ptr == nullptr) {
+        emit_text(out, spec, "(nil)", 5);
+      } else {
+        Spec hex = spec;
+        hex.alternate = true;
+        emit_integer(out, hex, 'x', reinterpret_cast<uintptr_t>(ptr), false);
+      }
+      return true;
+    }
+    case '%':
+      out.put("%", 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void format(Output& out, const char* format, va_list& args) {
   const char* p = format;
   while (*p) {
@@ -171,129 +314,16 @@ void format(Output& out, const char* format, va_list& args) {
       continue;
     }
     const char* start = p++;
-    Spec spec;
-    for (;; ++p) {
-      if (*p == '-') {
-        spec.left = true;
-      } else if (*p == '+') {
-        spec.plus = true;
-      } else if (*p == ' ') {
-        spec.blank = true;
-      } else if (*p == '0') {
-        spec.zero = true;
-      } else if (*p == '#') {
-        spec.alternate = true;
-      } else {
-        break;
-      }
-    }
-    if (*p == '*') {
-      int w = va_arg(args, int);
-      if (w < 0) {
-        spec.left = true;
-        w = w == INT32_MIN ? INT32_MAX : -w;
-      }
-      spec.width = static_cast<size_t>(w) < 100000 ? static_cast<size_t>(w) : 100000;
-      ++p;
-    } else {
-      spec.width = read_number(p);
-    }
-    if (*p == '.') {
-      ++p;
-      if (*p == '*') {
-        int prec = va_arg(args, int);
-        spec.precision = prec < 0 ? -1 : (prec < 100000 ? prec : 100000);
-        ++p;
-      } else {
-        spec.precision = static_cast<int>(read_number(p));
-      }
-    }
-    if (*p == 'h') {
-      ++p;
-      spec.length = Length::h;
-      if (*p == 'h') {
-        ++p;
-        spec.length = Length::hh;
-      }
-    } else if (*p == 'l') {
-      ++p;
-      spec.length = Length::l;
-      if (*p == 'l') {
-        ++p;
-        spec.length = Length::ll;
-      }
-    } else if (*p == 'z') {
-      ++p;
-      spec.length = Length::z;
-    } else if (*p == 'j') {
-      ++p;
-      spec.length = Length::j;
-    } else if (*p == 't') {
-      ++p;
-      spec.length = Length::t;
-    }
-    char conversion = *p;
-    if (conversion == '\0') {
+    const Spec spec = parse_conversion(p, args);
+    if (*p == '\0') {
+      // The format ends inside a conversion: what there is stands as written.
       out.put(start, static_cast<size_t>(p - start));
       break;
     }
-    ++p;
-    switch (conversion) {
-      case 'd':
-      case 'i': {
-        long long v = signed_argument(spec, args);
-        // The magnitude in unsigned arithmetic, so that the most negative value is safe.
-        unsigned long long m =
-            v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-        emit_integer(out, spec, 'd', m, v < 0);
-        break;
-      }
-      case 'u':
-      case 'x':
-      case 'X':
-      case 'o':
-        emit_integer(out, spec, conversion, unsigned_argument(spec, args), false);
-        break;
-      case 'c': {
-        char c = static_cast<char>(va_arg(args, int));
-        Spec plain = spec;
-        plain.precision = -1;
-        plain.zero = false;
-        emit_padded(out, plain, "", 0, 0, &c, 1);
-        break;
-      }
-      case 's': {
-        const char* s = va_arg(args, const char*);
-        if (s == nullptr) s = "(null)";
-        size_t len = 0;
-        // With a precision, no byte beyond it is read: the text need not be terminated.
-        while ((spec.precision < 0 || len < static_cast<size_t>(spec.precision)) && s[len]) ++len;
-        Spec plain = spec;
-        plain.precision = -1;
-        plain.zero = false;
-        emit_padded(out, plain, "", 0, 0, s, len);
-        break;
-      }
-      case 'p': {
-        const void* ptr = va_arg(args, const void*);
-        Spec plain = spec;
-        if (ptr == nullptr) {
-          plain.precision = -1;
-          plain.zero = false;
-          emit_padded(out, plain, "", 0, 0, "(nil)", 5);
-        } else {
-          plain.alternate = true;
-          emit_integer(out, plain, 'x', reinterpret_cast<uintptr_t>(ptr), false);
-        }
-        break;
-      }
-      case '%':
-        out.put("%", 1);
-        break;
-      default:
-        // Not a conversion of ours: the text stands as written.
-        out.put(start, static_cast<size_t>(p - start));
-        break;
+    const char conversion = *p++;
+    if (!emit_conversion(out, spec, conversion, args)) {
+      // Not a conversion of ours: the text stands as written.
+      out.put(start, static_cast<size_t>(p - start));
     }
   }
   out.finish();

@@ -255,7 +255,8 @@ FILE* fopen(const char* path, const char* mode) {
   } else {
     opened = dos::open(path, access, s.handle);
     // "a" makes the file when there is none.
-    if (!opened && kind == 'a' && dos::last_error() == 2) opened = dos::create(path, s.handle);
+    if (!opened && kind == 'a' && dos::last_error() == machine::kFileNotFound)
+      opened = dos::create(path, s.handle);
   }
   if (!opened) return nullptr;
   if (s.append) {

@@ -1,8 +1,10 @@
 #include "drill/answer_entry.h"
 
 #include "crt/stdio.h"
+#include "drill/answer_sheet.h"
 #include "drill/paper.h"
 #include "drill/practice_set.h"
+#include "drill/sheet_layout.h"
 #include "framework/drawing.h"
 #include "framework/input_wait.h"
 #include "pc98/display/text_screen.h"
@@ -11,41 +13,21 @@ int16_t reveal_answer;
 
 namespace {
 
-const char kEntry[] = "問%2d. □□□□";
-const char kChosenBox[] = "■";
-const char kRegulationsCount[] = "法規正解数: %2d 問";
-const char kEngineeringCount[] = "工学正解数: %2d 問";
+using sheet::GridPlace;
+
 const char kPass[] = "おめでとう。合格です。";
 const char kFail[] = "残念でした。不合格です。";
 
-const int16_t kRed = 2;
-const int16_t kGreen = 4;
-const int16_t kCyan = 5;
-const int16_t kYellow = 6;
-const int16_t kWhite = 7;
 const int16_t kPassMark = 8;  // correct answers needed in each half
-
-// Where a question stands on the answer grid.
-struct GridPlace {
-  int16_t colour;  // the half's colour
-  int16_t column;  // entry column
-  int16_t row;
-  int16_t first_box;  // column of the box of answer 0, so that answer a is at + 2a
-};
-
-GridPlace grid_place(int16_t q) {
-  if (q < kRegulationsQuestions) return {kGreen, 48, static_cast<int16_t>(q + 5), 52};
-  return {kCyan, 64, static_cast<int16_t>(q - 7), 68};
-}
 
 void draw_entry(const GridPlace& place, int16_t q, int16_t colour) {
   char text[24];
-  crt::sprintf(text, kEntry, q + 1);
+  crt::sprintf(text, sheet::kEntry, q + 1);
   draw_text(place.column, place.row, colour, 0, text);
 }
 
 void draw_box(const GridPlace& place, int16_t a, int16_t colour) {
-  draw_text(static_cast<int16_t>(place.first_box + 2 * a), place.row, colour, 0, kChosenBox);
+  draw_text(sheet::box_column(place, a), place.row, colour, 0, sheet::kChosenBox);
 }
 
 // The grid can show only the answers 1 to 4.
@@ -56,18 +38,19 @@ bool drawable(int16_t a) {
 }  // namespace
 
 int16_t show_correct_answer(int16_t q) {
-  const GridPlace place = grid_place(q);
+  const GridPlace place = sheet::grid_place(q);
   const int16_t a = question_bank.answer[q][paper.variant[q]];
   const int16_t result = a == paper.chosen_answer[q] ? 1 : 0;
-  if (drawable(a)) draw_box(place, a, result ? place.colour : kRed);
+  if (drawable(a)) draw_box(place, a, result ? place.colour : sheet::kWrongAnswerColour);
   return result;
 }
 
 int16_t answer_entry(int16_t q) {
-  const GridPlace place = grid_place(q);
-  draw_entry(place, q, kYellow);
+  const GridPlace place = sheet::grid_place(q);
+  draw_entry(place, q, sheet::kCurrentEntryColour);
   if (paper.paper_marked || reveal_answer) show_correct_answer(q);
-  if (drawable(paper.chosen_answer[q])) draw_box(place, paper.chosen_answer[q], kYellow);
+  if (drawable(paper.chosen_answer[q]))
+    draw_box(place, paper.chosen_answer[q], sheet::kCurrentEntryColour);
 
   const KeyCode key = wait_key();
 
@@ -78,55 +61,55 @@ int16_t answer_entry(int16_t q) {
 
   int16_t& chosen = paper.chosen_answer[q];
   switch (key) {
-    case 0x001B:  // ESC
-    case 0x1051:  // Q
-    case 0x1071:  // q
-    case 0x6B00:  // f10
+    case kKeyEsc:
+    case kKeyShiftQ:
+    case kKeyQ:
+    case kKeyF10:
       return kQuit;
-    case 0x0131:  // 1 to 4 of the main keyboard
-    case 0x0232:
-    case 0x0333:
-    case 0x0434:
-      chosen = static_cast<int16_t>(key & 0x0F);
+    case kKey1:  // of the main keyboard
+    case kKey2:
+    case kKey3:
+    case kKey4:
+      chosen = static_cast<int16_t>(character_of(key) - '0');
       return q;
-    case 0x0A30:  // 0 of the main keyboard
+    case kKey0:
       chosen = 0;
       return q;
-    case 0x3B00:  // cursor left
+    case kKeyLeft:
       if (chosen > 0) --chosen;
       return q;
-    case 0x3C00:  // cursor right
+    case kKeyRight:
       if (chosen < 4) ++chosen;
       return q;
-    case 0x3A00:  // cursor up, B, b
-    case 0x2D42:
-    case 0x2D62:
+    case kKeyUp:
+    case kKeyShiftB:
+    case kKeyB:
       return q == 0 ? static_cast<int16_t>(kQuestions - 1) : static_cast<int16_t>(q - 1);
-    case 0x3D00:  // cursor down, N, n
-    case 0x2E4E:
-    case 0x2E6E:
+    case kKeyDown:
+    case kKeyShiftN:
+    case kKeyN:
       return q == kQuestions - 1 ? static_cast<int16_t>(0) : static_cast<int16_t>(q + 1);
-    case 0x6200:  // f1, A, a, space
-    case 0x1D41:
-    case 0x1D61:
-    case 0x3420:
+    case kKeyF1:
+    case kKeyShiftA:
+    case kKeyA:
+    case kKeySpace:
       mark_paper();
       return q;
-    case 0x6300:  // f2, HELP
-    case 0x3F00:
+    case kKeyF2:
+    case kKeyHelp:
       reveal_answer = 1;
       return q;
-    case 0x6A00:  // f9, TAB
-    case 0x0F09:
+    case kKeyF9:
+    case kKeyTab:
       return kNewPaper;
-    case 0x6700:  // f6
+    case kKeyF6:
       practice_set = kExaminationMode;
       return kNewPaper;
-    case 0x6800:  // f7
+    case kKeyF7:
       practice_set = practice_set >= kLastPracticeSet ? static_cast<PracticeSet>(1)
                                                       : static_cast<PracticeSet>(practice_set + 1);
       return kNewPaper;
-    case 0x6900:  // f8
+    case kKeyF8:
       practice_set = practice_set <= 1 ? static_cast<PracticeSet>(1)
                                        : static_cast<PracticeSet>(practice_set - 1);
       return kNewPaper;
@@ -144,16 +127,13 @@ void mark_paper() {
     engineering = static_cast<int16_t>(
         engineering + show_correct_answer(static_cast<int16_t>(i + kRegulationsQuestions)));
   }
-  char text[32];
-  crt::sprintf(text, kRegulationsCount, regulations);
-  draw_text(60, 19, kWhite, 0, text);
-  crt::sprintf(text, kEngineeringCount, engineering);
-  draw_text(60, 20, kWhite, 0, text);
+  draw_counts(regulations, engineering);
   // A pass after a fail on the same paper would leave the end of the longer fail verdict.
-  text_clear_rect(46, 22, 79, 22);
+  const sheet::TextPlace verdict = sheet::kVerdictPlace;
+  text_clear_rect(sheet::kResultLeft, verdict.row, sheet::kResultRight, verdict.row);
   if (regulations >= kPassMark && engineering >= kPassMark) {
-    draw_text(47, 22, kCyan, 0, kPass);
+    draw_text(verdict.column, verdict.row, sheet::kCyan, 0, kPass);
   } else {
-    draw_text(47, 22, kRed, 0, kFail);
+    draw_text(verdict.column, verdict.row, sheet::kRed, 0, kFail);
   }
 }

@@ -30,6 +30,6 @@ void set_bank_path(const char* path) {
 
 void set_default_bank_path() {
   // program_dir holds up to 80 characters, so the name may not fit behind it.
-  set_bank_path(program_dir);
+  set_bank_path(framework_settings.program_dir);
   append_bank_path("Drel.txt");
 }

@@ -10,8 +10,8 @@
 #include "drill/question_bank.h"
 #include "drill/text_file_slots.h"
 #include "framework/definitions.h"
+#include "framework/input_wait.h"
 #include "framework/startup.h"
-#include "pc98/system/keyboard.h"
 
 PracticeSet practice_set;
 int16_t driver_result;
@@ -29,11 +29,6 @@ void reset_drill_state() {
   current_question = 0;
   bank_path[0] = '\0';
   bank_path_too_long = 0;
-}
-
-void wait_for_reader() {
-  crt::fflush(crt::stdout);
-  read_key();
 }
 
 }  // namespace

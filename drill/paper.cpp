@@ -6,6 +6,7 @@
 #include "crt/stdlib.h"
 #include "drill/bank_path.h"
 #include "drill/practice_set.h"
+#include "drill/sheet_layout.h"
 #include "framework/drawing.h"
 #include "pc98/display/text_screen.h"
 #include "pc98/system/keyboard.h"
@@ -23,9 +24,9 @@ const char kEngineeringLabel[] = "《 工学 》";
 const char kNumberLabel[] = "【 問%2d 】 ";
 const char kSeekError[] = "Seek error '%s' in %d.\n";
 
-const int16_t kGreen = 4;
-const int16_t kCyan = 5;
-const int16_t kWhite = 7;
+using sheet::kCyan;
+using sheet::kGreen;
+using sheet::kWhite;
 const int16_t kShownLines = 17;
 
 }  // namespace
@@ -52,6 +53,9 @@ void compose_paper() {
   for (int16_t i = 0; i < kQuestions; ++i) {
     const int16_t count = question_bank.variant_count[i];
     if (practice_set < 1) {  // examination mode; the driver keeps the number from going below 0
+      // Seeded afresh for every question from the clock's minute and second, as the program
+      // always did: within one second each question takes the first number of the same
+      // sequence, so the paper depends on the time it was composed and on nothing else.
       int16_t hour = 0, minute = 0, second = 0;
       get_time_of_day(&hour, &minute, &second);
       crt::srand(static_cast<unsigned>(minute + second));
@@ -74,9 +78,9 @@ int16_t show_question(int16_t q) {
     return 1;
   }
   if (q < kRegulationsQuestions) {
-    draw_text(33, 4, kGreen, 0, kRegulationsLabel);
+    draw_text(33, 4, sheet::kRegulationsColour, 0, kRegulationsLabel);
   } else {
-    draw_text(33, 4, kCyan, 0, kEngineeringLabel);
+    draw_text(33, 4, sheet::kEngineeringColour, 0, kEngineeringLabel);
   }
   char number[16];
   crt::sprintf(number, kNumberLabel, q + 1);

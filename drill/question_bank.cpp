@@ -5,7 +5,7 @@
 #include "crt/stdio.h"
 #include "crt/stdlib.h"
 #include "drill/bank_path.h"
-#include "pc98/system/keyboard.h"
+#include "framework/input_wait.h"
 
 QuestionBank question_bank;
 
@@ -55,12 +55,6 @@ void clear_index() {
   std::memset(bank.start_line, 0, sizeof bank.start_line);
   std::memset(bank.answer, 0, sizeof bank.answer);
   std::memset(bank.line_count, 0, sizeof bank.line_count);
-}
-
-// Shows the message at once and waits for a key, so that it can be read before more follow.
-void wait_for_reader() {
-  crt::fflush(crt::stdout);
-  read_key();
 }
 
 }  // namespace

@@ -12,11 +12,12 @@ DefinitionFile program_definitions = {0, 0};
 namespace {
 
 constexpr uint16_t kBlockSize = 30720;  // bytes of a definition file that are read
-constexpr size_t kNameSize = sizeof(shared_definition_name);  // 12 characters and the zero
-constexpr size_t kDirSize = sizeof(definition_dir);           // 80 characters and the zero
-constexpr size_t kPathMax = 80;                               // a directory and a name together
-constexpr size_t kRawValueMax = 255;  // find_key's value buffer holds 256 bytes
-constexpr size_t kValueMax = 80;      // get_key_text's output holds 81 bytes
+// A definition file's name (12 characters) and directory (80 characters), with their zeros.
+constexpr size_t kNameSize = sizeof(framework_settings.shared_definition_name);
+constexpr size_t kDirSize = sizeof(framework_settings.definition_dir);
+constexpr size_t kPathMax = 80;  // a directory and a name together
+constexpr size_t kRawValueMax = kKeyValueSize - 1;
+constexpr size_t kValueMax = kKeyTextSize - 1;
 
 // Copies `source` into a buffer of `size` bytes when it fits; false (buffer untouched) if not.
 bool copy_if_fits(char* destination, size_t size, const char* source) {
@@ -30,7 +31,7 @@ bool copy_if_fits(char* destination, size_t size, const char* source) {
 void load_definition(DefinitionFile& file, const char* name) {
   file.origin = 0;
   if (name[0] == '\0') return;  // no file name to look for
-  const char* dirs[2] = {definition_dir, program_dir};
+  const char* dirs[2] = {framework_settings.definition_dir, framework_settings.program_dir};
   const uint16_t origins[2] = {2, 1};
   for (int i = 0; i < 2; ++i) {
     const size_t dir_length = std::strlen(dirs[i]);
@@ -53,8 +54,8 @@ bool is_blank(char c) {
 }  // namespace
 
 void locate_program_files() {
-  program_dir[0] = '\0';
-  program_definition_name[0] = '\0';
+  framework_settings.program_dir[0] = '\0';
+  framework_settings.program_definition_name[0] = '\0';
   char path[64];
   std::strncpy(path, program_path(), sizeof(path) - 1);
   path[sizeof(path) - 1] = '\0';
@@ -67,20 +68,21 @@ void locate_program_files() {
   // The stem and ".def" must fit the name's 12 characters; a longer one names no file.
   if (std::strlen(name) + 4 < kNameSize) {
     std::strcat(name, ".def");
-    std::strcpy(program_definition_name, name);
+    std::strcpy(framework_settings.program_definition_name, name);
   }
   slash[1] = '\0';
-  copy_if_fits(program_dir, sizeof(program_dir), path);  // the path buffer is 64 bytes
+  copy_if_fits(framework_settings.program_dir, sizeof(framework_settings.program_dir),
+               path);  // kProgramPathSize bytes
 }
 
 void locate_definition_dir() {
   const char* env = get_env_value("ZTDEF");
   if (env == nullptr) {
-    std::strcpy(definition_dir, program_dir);
+    std::strcpy(framework_settings.definition_dir, framework_settings.program_dir);
     return;
   }
-  char v[262] = {};  // the value buffer is 260 bytes
-  std::strncpy(v, env, 260);
+  char v[kEnvValueSize + 2] = {};
+  std::strncpy(v, env, kEnvValueSize);
   char name[kNameSize] = "";
   bool names_file = false;
   bool fits = true;
@@ -111,7 +113,7 @@ void locate_definition_dir() {
   }
   char dir[sizeof(v) + 4] = "";
   if (v[0] == '\0' || v[1] != ':') {
-    copy_substring(dir, program_dir, 0, 3);  // drive letter, colon and backslash
+    copy_substring(dir, framework_settings.program_dir, 0, 3);  // drive letter, colon and backslash
   }
   std::strcat(dir, v);
   size_t length = std::strlen(dir);
@@ -123,39 +125,41 @@ void locate_definition_dir() {
   // A value that does not fit the directory's 80 characters or the name's 12 is not used at all:
   // the definition files are then looked for as if ZTDEF were not set.
   if (!fits || length >= kDirSize) {
-    std::strcpy(definition_dir, program_dir);
+    std::strcpy(framework_settings.definition_dir, framework_settings.program_dir);
     return;
   }
-  std::strcpy(definition_dir, dir);
-  if (names_file) std::strcpy(shared_definition_name, name);
+  std::strcpy(framework_settings.definition_dir, dir);
+  if (names_file) std::strcpy(framework_settings.shared_definition_name, name);
 }
 
 void read_definitions() {
   shared_definitions.block = alloc_block(kBlockSize);
   if (shared_definitions.block == 0) return;
-  load_definition(shared_definitions, shared_definition_name);
+  load_definition(shared_definitions, framework_settings.shared_definition_name);
   program_definitions.block = alloc_block(kBlockSize);
   if (program_definitions.block == 0) return;
-  load_definition(program_definitions, program_definition_name);
+  load_definition(program_definitions, framework_settings.program_definition_name);
 
-  if (program_file_first == 0) program_file_first = get_switch("DF+", "DF-");
+  if (framework_settings.program_file_first == 0)
+    framework_settings.program_file_first = get_switch("DF+", "DF-");
   struct NumberKey {
     const char* key;
     int16_t* setting;
   };
   const NumberKey numbers[] = {
-      {"BACK_COLOR_R", &BACK_COLOR_R},
-      {"BACK_COLOR_G", &BACK_COLOR_G},
-      {"BACK_COLOR_B", &BACK_COLOR_B},
-      {"LINE_COLOR", &LINE_COLOR},
+      {"BACK_COLOR_R", &framework_settings.BACK_COLOR_R},
+      {"BACK_COLOR_G", &framework_settings.BACK_COLOR_G},
+      {"BACK_COLOR_B", &framework_settings.BACK_COLOR_B},
+      {"LINE_COLOR", &framework_settings.LINE_COLOR},
   };
   const int16_t defaults[] = {6, 6, 6, 4};
   for (size_t i = 0; i < sizeof(numbers) / sizeof(numbers[0]); ++i) {
     const int16_t value = get_key_number(numbers[i].key);
     *numbers[i].setting = value < 0 ? defaults[i] : value;
   }
-  key_click = get_switch("B+", "B-");
-  if (guest_mode == 0 && get_switch("G-", "G+") == 1) graphics_mode = 0;
+  framework_settings.key_click = get_switch("B+", "B-");
+  if (framework_settings.guest_mode == 0 && get_switch("G-", "G+") == 1)
+    framework_settings.graphics_mode = 0;
 }
 
 void release_definitions() {
@@ -201,10 +205,12 @@ int16_t find_key(uint16_t block, const char* key, char* value) {
   }
 }
 
+// Returns which file had the key, in the order of the search, rather than found or not: 0 for
+// none, 1 for the file searched first, 2 for the second; get_switch weighs the two.
 int16_t get_key_text(const char* key, char* output) {
   output[0] = '\0';
   const DefinitionFile* order[2] = {&shared_definitions, &program_definitions};
-  if (program_file_first != 0) {
+  if (framework_settings.program_file_first != 0) {
     order[0] = &program_definitions;
     order[1] = &shared_definitions;
   }
@@ -238,7 +244,9 @@ int16_t get_switch(const char* on_key, const char* off_key) {
 int16_t get_key_number(const char* key) {
   char text[kValueMax + 1];
   if (get_key_text(key, text) == 0) return -1;
-  // 16-bit arithmetic: a value above 32767 wraps negative.
+  // 16-bit arithmetic: a value above 32767 wraps negative. The digits may be followed by one
+  // letter A-F, which adds 10-15 to them, or by '+', which adds 10, and which ends the number:
+  // "A" is 10, "1A" 11, "2+" 12: the definition files' way to write a reversed colour.
   uint16_t value = 0;
   for (const char* p = text;; ++p) {
     const char c = *p;

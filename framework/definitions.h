@@ -2,6 +2,7 @@
 // the program's directory, loaded into memory blocks and searched for keys.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct DefinitionFile {
@@ -16,7 +17,13 @@ void locate_program_files();
 void locate_definition_dir();
 void read_definitions();
 void release_definitions();
-int16_t find_key(uint16_t block, const char* key, char* value);  // value: 256 bytes
-int16_t get_key_text(const char* key, char* output);             // output: 81 bytes
+// The buffers find_key and get_key_text fill, with the zero.
+inline constexpr size_t kKeyValueSize = 256;
+inline constexpr size_t kKeyTextSize = 81;
+
+int16_t find_key(uint16_t block, const char* key, char* value);  // value: kKeyValueSize bytes
+// output: kKeyTextSize bytes. 0 no file has the key, 1 the file searched first has it, 2 only
+// the second.
+int16_t get_key_text(const char* key, char* output);
 int16_t get_switch(const char* on_key, const char* off_key);
 int16_t get_key_number(const char* key);

@@ -5,6 +5,7 @@
 #include "framework/settings.h"
 #include "pc98/display/graphics.h"
 #include "pc98/display/kanji_lettering.h"
+#include "pc98/display/shift_jis.h"
 #include "pc98/display/text_screen.h"
 
 namespace {
@@ -12,11 +13,6 @@ namespace {
 // 16-bit results of coordinate arithmetic, wrapping as the machine's registers do.
 int16_t wrap16(int value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
-}
-
-// A Shift-JIS lead byte: the first of the two bytes of a double-byte character.
-bool is_lead_byte(uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF);
 }
 
 // Text frame line characters of the PC-9801 character set.
@@ -34,6 +30,8 @@ constexpr int16_t kBlack = 8;
 }  // namespace
 
 void draw_text(int16_t column, int16_t row, int16_t colour, int16_t extra, const char* text) {
+  // Colours above 10 are reversed colours 1 and up; 10 itself is not reversed here, whereas a
+  // frame's LINE_COLOR 10 is (draw_text_frame): the two rules differ, and both stay.
   if (colour > 10) {
     colour = static_cast<int16_t>(colour - 10);
     extra = 4;
@@ -51,18 +49,18 @@ void draw_title_lettering(int16_t column, int16_t row, const char* text) {
   if (column < 1 || column > 80 || row < 1 || row > 25) return;
   const int16_t x = wrap16(8 * (column - 1));
   const int16_t y = wrap16(16 * (row - 1));
-  if (graphics_mode != 0) {
+  if (framework_settings.graphics_mode != 0) {
     draw_glyph_string(text, wrap16(x + 6), wrap16(y + 2), 24);  // shadow: black, bold
-    draw_glyph_string(text, wrap16(x + 3), y, wrap16(title_colour + 16));
+    draw_glyph_string(text, wrap16(x + 3), y, wrap16(framework_settings.title_colour + 16));
   } else {
-    draw_text(column, row, title_text_colour, 4, text);
+    draw_text(column, row, framework_settings.title_text_colour, 4, text);
   }
 }
 
 void draw_glyph_string(const char* text, int16_t x, int16_t y, int16_t colour) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
   while (p[0] != 0) {
-    if (!is_lead_byte(p[0])) {
+    if (!is_sjis_lead(p[0])) {
       // A single-byte character has no 16-dot pattern: it is left blank, taking the width of
       // one cell as it does on the text screen, so the characters behind it stay in place.
       x = wrap16(x + 8);
@@ -83,10 +81,11 @@ void draw_cell_box(int16_t c1, int16_t r1, int16_t c2, int16_t r2, int16_t style
     shadow = 1;
     style = static_cast<int16_t>(style - 4);
   }
-  if (graphics_mode != 0) {
-    draw_pixel_box(wrap16(8 * c1 - box_margin_x), wrap16(16 * r1 - box_margin_y),
-                   wrap16(8 * (c2 - 1) + box_margin_x), wrap16(16 * (r2 - 1) + box_margin_y), style,
-                   shadow);
+  if (framework_settings.graphics_mode != 0) {
+    draw_pixel_box(wrap16(8 * c1 - framework_settings.box_margin_x),
+                   wrap16(16 * r1 - framework_settings.box_margin_y),
+                   wrap16(8 * (c2 - 1) + framework_settings.box_margin_x),
+                   wrap16(16 * (r2 - 1) + framework_settings.box_margin_y), style, shadow);
   } else {
     draw_text_frame(c1, r1, c2, r2, style);
   }
@@ -129,7 +128,11 @@ void draw_pixel_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t styl
 }
 
 void draw_text_frame(int16_t c1, int16_t r1, int16_t c2, int16_t r2, int16_t style) {
-  const int16_t lc = LINE_COLOR < 10 ? LINE_COLOR : static_cast<int16_t>(LINE_COLOR - 10);
+  // LINE_COLOR 10 and above are the reversed colours 0 and up (10 included, unlike a text's
+  // colour in draw_text).
+  const int16_t lc = framework_settings.LINE_COLOR < 10
+                         ? framework_settings.LINE_COLOR
+                         : static_cast<int16_t>(framework_settings.LINE_COLOR - 10);
   if (r1 == r2) {
     text_set_attr_rect(c1, r1, c2, r2, lc, 4);
     return;
@@ -142,7 +145,7 @@ void draw_text_frame(int16_t c1, int16_t r1, int16_t c2, int16_t r2, int16_t sty
     text_put_code(c1, wrap16(row), kVertical);
     text_put_code(c2, wrap16(row), kVertical);
   }
-  if (LINE_COLOR < 10 && style < 2) {
+  if (framework_settings.LINE_COLOR < 10 && style < 2) {
     text_set_attr_rect(c1, r1, c1, r2, lc, 0);
     text_set_attr_rect(c1, r1, c2, r1, lc, 0);
     text_set_attr_rect(c1, r2, c2, r2, lc, 0);

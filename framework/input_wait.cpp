@@ -1,5 +1,6 @@
 #include "framework/input_wait.h"
 
+#include "crt/stdio.h"
 #include "framework/settings.h"
 #include "pc98/system/beeper.h"
 
@@ -13,5 +14,10 @@ KeyCode wait_key() {
 }
 
 void key_click_beep() {
-  if (key_click != 0) beep_normal();
+  if (framework_settings.key_click != 0) beep_normal();
+}
+
+void wait_for_reader() {
+  crt::fflush(crt::stdout);
+  read_key();
 }

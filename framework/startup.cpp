@@ -1,7 +1,5 @@
 #include "framework/startup.h"
 
-#include <cstring>
-
 #include "framework/definitions.h"
 #include "framework/settings.h"
 #include "pc98/display/graphics.h"
@@ -19,28 +17,10 @@ constexpr uint8_t kFrameworkPalette[8][3] = {
 }  // namespace
 
 void set_framework_defaults() {
-  program_file_first = 0;
-  graphics_mode = 1;
-  guest_mode = 0;
-  key_click = 0;
-  program_dir[0] = '\0';
-  program_definition_name[0] = '\0';
-  definition_dir[0] = '\0';
-  std::strcpy(shared_definition_name, "ZT.def");
+  // A second run in the same process starts from the same values as the first.
+  framework_settings = {};
   shared_definitions = {0, 0};
   program_definitions = {0, 0};
-  text_colour = 7;
-  text_attribute = 0;
-  title_colour = 5;
-  title_text_colour = 5;
-  // The key values and box margins are zero when a program starts; setting them here keeps a
-  // second run in the same process from seeing the last run's values.
-  BACK_COLOR_R = 0;
-  BACK_COLOR_G = 0;
-  BACK_COLOR_B = 0;
-  LINE_COLOR = 0;
-  box_margin_x = 0;
-  box_margin_y = 0;
 }
 
 void parse_framework_options(int16_t argc, char** argv) {
@@ -49,15 +29,15 @@ void parse_framework_options(int16_t argc, char** argv) {
     if (arg == nullptr || (arg[0] != '/' && arg[0] != '-')) continue;
     switch (arg[1]) {
       case '@':
-        guest_mode = 1;
+        framework_settings.guest_mode = 1;
         break;
       case 'D':
       case 'd':
-        program_file_first = 1;
+        framework_settings.program_file_first = 1;
         break;
       case 'G':
       case 'g':
-        graphics_mode = 0;
+        framework_settings.graphics_mode = 0;
         break;
       default:
         break;
@@ -66,7 +46,8 @@ void parse_framework_options(int16_t argc, char** argv) {
 }
 
 void set_screen_palette() {
-  palette_set(0, BACK_COLOR_R, BACK_COLOR_G, BACK_COLOR_B);
+  palette_set(0, framework_settings.BACK_COLOR_R, framework_settings.BACK_COLOR_G,
+              framework_settings.BACK_COLOR_B);
   for (int16_t entry = 1; entry <= 8; ++entry) {
     const uint8_t* rgb = kFrameworkPalette[entry - 1];
     palette_set(entry, rgb[0], rgb[1], rgb[2]);
@@ -74,6 +55,10 @@ void set_screen_palette() {
 }
 
 void framework_start(int16_t argc, char** argv) {
+  // The machine routines keep state between calls; an earlier run in this process may have
+  // ended anywhere and left its state behind.
+  text_screen_state = {};
+  saved_break_vectors = {};
   set_framework_defaults();
   parse_framework_options(argc, argv);
   locate_program_files();
@@ -85,12 +70,12 @@ void framework_start(int16_t argc, char** argv) {
   text_function_keys(0);
   set_cursor_keys();
   text_show_cursor(0);
-  if (graphics_mode != 0) {
+  if (framework_settings.graphics_mode != 0) {
     graphics_start();
     set_draw_page(1);
     set_display_page(1);
     // A guest leaves page 0 to the program that started it and draws on page 1 only.
-    if (guest_mode != 0) {
+    if (framework_settings.guest_mode != 0) {
       graphics_clear();
     } else {
       graphics_reset();
@@ -104,8 +89,8 @@ void framework_stop() {
   release_definitions();
   flush_keyboard();
   text_clear_rect(1, 1, 80, 25);
-  if (graphics_mode != 0) {
-    if (guest_mode != 0) {
+  if (framework_settings.graphics_mode != 0) {
+    if (framework_settings.guest_mode != 0) {
       graphics_clear();
       graphics_stop();
     } else {
@@ -121,7 +106,7 @@ void framework_stop() {
   text_set_cursor(1, 1);
   unhook_break_keys();
   // A guest hands cursor, cursor keys and function-key line back to its caller as they are.
-  if (guest_mode == 0) {
+  if (framework_settings.guest_mode == 0) {
     text_show_cursor(1);
     restore_cursor_keys();
     text_function_keys(1);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 
 namespace host {
 
@@ -29,11 +29,27 @@ std::string without_escape_sequences(const std::string& text) {
 
 }  // namespace
 
+std::string console_echo_text(const std::string& shift_jis) {
+  const std::string text = charset::sjis_to_utf8(without_escape_sequences(shift_jis));
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F)) {
+      out += static_cast<char>(c);
+    } else {
+      // UTF-8 holds no byte below 80h but the character itself.
+      charset::append_utf8(out, c == 0x7F ? 0x2421 : 0x2400 + c);
+    }
+  }
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
+
 void echo_console(const std::string& shift_jis) {
-  std::string text = render::sjis_to_utf8(without_escape_sequences(shift_jis));
-  if (text.empty()) return;
+  const std::string text = console_echo_text(shift_jis);
   std::fwrite(text.data(), 1, text.size(), stderr);
-  if (text.back() != '\n') std::fputc('\n', stderr);
 }
 
 }  // namespace host

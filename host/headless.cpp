@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include "host/exit_status.h"
 #include "host/png_dump.h"
 #include "render/text_dump.h"
 
 namespace host {
 
-HeadlessFrontend::HeadlessFrontend(KeyScript script, std::FILE* dump,
+HeadlessFrontend::HeadlessFrontend(KeyScript script, safe_file::Output& dump,
                                    std::optional<std::string> png_pattern)
     : script_(std::move(script)), dump_(dump), png_pattern_(std::move(png_pattern)) {}
 
@@ -22,7 +23,7 @@ void HeadlessFrontend::idle(machine::Machine& machine) {
   }
   std::fputs("drel: the key script ran out while the program waited for a key\n", stderr);
   stopped_ = true;
-  machine.stop(3);
+  machine.stop(kExitKeysRanOut);
 }
 
 void HeadlessFrontend::take_dump(machine::Machine& machine) {
@@ -30,16 +31,30 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
   machine.snapshot(*snapshot);
   std::string text = render::text_dump(*snapshot, dumps_);
-  if (std::fwrite(text.data(), 1, text.size(), dump_) != text.size() || std::fflush(dump_) != 0) {
-    if (error_.empty()) error_ = "could not write the screen dump";
-  }
+  // Each dump goes out whole as it is taken (to a pipe, for instance).
+  if (dump_.write(text)) dump_.flush();
   if (png_pattern_) {
     std::string path = numbered_path(*png_pattern_, dumps_);
     std::string why;
     if (!write_dump_png(*snapshot, path, why) && error_.empty()) {
-      error_ = "could not write " + path + ": " + why;
+      error_ = why;
     }
   }
+}
+
+RunResult run_headless(machine::Machine& machine, const std::function<void()>& entry,
+                       const HostOptions& options, KeyScript script, safe_file::Output& dump) {
+  RunResult result;
+  HeadlessFrontend headless(std::move(script), dump, options.png);
+  machine.set_host(&headless);
+  result.status = machine.run(entry, options.program_args);
+  machine.set_host(nullptr);
+  result.stopped_by_host = headless.stopped();
+  if (!headless.error().empty()) {
+    result.error = headless.error();
+    result.output_failed = true;
+  }
+  return result;
 }
 
 std::string numbered_path(const std::string& pattern, int number) {

@@ -23,11 +23,21 @@ Host options:
   --dump=FILE         where screen dumps go ("-" = standard output, the default)
   --png=FILE          each dump also as a 640 x 400 PNG ("%d" = the dump's number)
   --trace=FILE        one line per port access and interrupt request
+                      A file named by --dump, --png or --trace appears whole when the run
+                      ends (written beside it, then renamed; a replaced file keeps its
+                      mode), or not at all; a device or a FIFO (/dev/stdout, a pipe) is
+                      written through; a folder is refused.
   --clock=HH:MM:SS    the time of day that MS-DOS answers, fixed
   --program-dir=DIR   the host folder of drive A: (the program's own folder with
                       Drel.txt and the definition files)
-  --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable)
+  --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable; the
+                      environment holds 32512 bytes with the program's path)
   --scale=N           window front end: integer scale (default 2)
+  --graphics=auto|cells|sixel|kitty
+                      terminal front end: the screen as character cells, or pixel for
+                      pixel as in the window, drawn with sixel or the kitty graphics
+                      protocol (default auto: pictures when the terminal answers that
+                      it can draw them, cells otherwise)
   --help, --version
 
 Program arguments (the drill's command line):
@@ -56,9 +66,10 @@ Keys of the drill:
   Alt+Enter switches full screen on and off.
 
 Exit status: the program's own (0 after quitting, 1 after a faulty question bank);
-2 for a malformed option or key script; 3 when the key script ran out while the program
-waited for a key; 4 when no window can be opened; 129 when the window was closed;
-128 + N after signal N.
+2 for a malformed option or key script, or an environment that does not fit; 3 when the
+key script ran out while the program waited for a key; 4 when no window can be opened;
+5 when a dump, picture or trace could not be written (whatever else happened);
+129 when the window was closed; 128 + N after signal N.
 )";
 
 }  // namespace host

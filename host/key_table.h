@@ -1,14 +1,16 @@
-// The PC-9801 keyboard as KeyCodes (scan code << 8 | character): one table for the key script,
-// the terminal and the window.
+// The PC-9801 keyboard's KeyCodes (machine/key_codes.h) by name and by character: one table for
+// the key script, the terminal and the window.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "machine/key_codes.h"
+
 namespace host {
 
-using KeyCode = uint16_t;
+using ::KeyCode;
 
 // A key by name, case-insensitive: esc tab space enter bs up down left right help home ins del
 // rollup rolldown xfer nfer f1..f10 kp0..kp9 comma.

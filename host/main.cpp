@@ -2,35 +2,66 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
 
-#include "crt/startup.h"
-#include "host/console_echo.h"
+#include "host/exit_status.h"
 #include "host/headless.h"
 #include "host/help_text.h"
 #include "host/key_script.h"
+#include "host/machine_setup.h"
 #include "host/options.h"
+#include "host/process_setup.h"
 #include "host/program.h"
-#include "host/program_dir.h"
+#include "host/run_outputs.h"
+#include "host/run_report.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/window/run_window.h"
 #include "machine/machine.h"
 
 namespace {
 
-int fail(const std::string& message, int status = 2) {
+int fail(const std::string& message, int status = host::kExitUsage) {
   std::fprintf(stderr, "drel: %s\n", message.c_str());
   return status;
+}
+
+// The front end the options ask for: automatic is headless with a key script, the terminal when
+// drel runs in one, and none otherwise (with *error saying why).
+std::optional<host::Frontend> resolve_frontend(const host::HostOptions& options,
+                                               std::string* error) {
+  if (options.frontend != host::Frontend::automatic) return options.frontend;
+  if (options.keys) return host::Frontend::headless;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return host::Frontend::terminal;
+  *error =
+      "standard input and output are not a terminal: run drel in a terminal, or give "
+      "--keys=SCRIPT to run it headless";
+  return std::nullopt;
+}
+
+host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
+                             const host::HostOptions& options, host::KeyScript script,
+                             safe_file::Output& dump) {
+  // The program's main, started through the C runtime in host/program.cpp: the host's one way
+  // past the machine's host-facing side.
+  auto entry = [] { host::start_program(); };
+  switch (frontend) {
+    case host::Frontend::headless:
+      return host::run_headless(machine, entry, options, std::move(script), dump);
+    case host::Frontend::terminal:
+      return host::run_terminal(machine, entry, options.program_args, options.graphics);
+    case host::Frontend::window:
+      return host::run_window(machine, entry, options);
+    case host::Frontend::automatic:
+      break;  // resolved to one of the others before the run
+  }
+  return {};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!host::setup_process()) return host::kExitUsage;
   host::ParsedOptions parsed = host::parse_host_options(argc, argv);
   if (!parsed.error.empty()) return fail(parsed.error);
   const host::HostOptions& options = parsed.options;
@@ -49,81 +80,25 @@ int main(int argc, char** argv) {
     if (!script.error.empty()) return fail("--keys: " + script.error);
   }
 
-  host::Frontend frontend = options.frontend;
-  if (frontend == host::Frontend::automatic) {
-    if (options.keys) {
-      frontend = host::Frontend::headless;
-    } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-      frontend = host::Frontend::terminal;
-    } else {
-      return fail(
-          "standard input and output are not a terminal: run drel in a terminal, or give "
-          "--keys=SCRIPT to run it headless");
-    }
+  std::string error;
+  const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
+  if (!frontend) return fail(error);
+  std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
+  if (!config) return fail(error);
+  if (std::string why = host::command_tail_problem(options.program_args); !why.empty()) {
+    return fail(why);
   }
 
-  machine::MachineConfig config;
-  config.program_dir = options.program_dir ? *options.program_dir : host::default_program_dir();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(config.program_dir, ec)) {
-    return fail("the program folder '" + config.program_dir +
-                "' is not a folder (see --program-dir)");
+  machine::Machine machine(*config);
+  // The dumps and the trace, opened before the program starts: a target that cannot be written
+  // stops drel at once.
+  host::RunOutputs outputs;
+  if (!outputs.open(options, *frontend == host::Frontend::headless, error)) {
+    return fail(error, host::kExitCannotWrite);
   }
-  config.current_dir = std::filesystem::current_path(ec).string();
-  if (const char* ztdef = std::getenv("ZTDEF"))
-    config.environment.push_back(std::string("ZTDEF=") + ztdef);
-  for (const std::string& var : options.env) config.environment.push_back(var);
-  config.fixed_clock = options.clock;
+  machine.set_trace(outputs.trace());
 
-  // MS-DOS keeps the command line in the PSP's 127-byte command tail.
-  size_t tail = 0;
-  for (const std::string& arg : options.program_args) tail += 1 + arg.size();
-  if (tail > 126) return fail("the program's command line is longer than MS-DOS's 126 characters");
-
-  machine::Machine machine(config);
-  std::ofstream trace;
-  if (options.trace) {
-    trace.open(*options.trace, std::ios::out | std::ios::trunc);
-    if (!trace) return fail("cannot write the trace file '" + *options.trace + "'");
-    machine.set_trace(&trace);
-  }
-
-  auto entry = [] { crt::start(host::program_main()); };
-  int status = 0;
-  bool stopped_by_host = false;
-  switch (frontend) {
-    case host::Frontend::headless: {
-      std::FILE* dump = stdout;
-      if (options.dump != "-") {
-        dump = std::fopen(options.dump.c_str(), "w");
-        if (!dump) return fail("cannot write the dump file '" + options.dump + "'");
-      }
-      host::HeadlessFrontend headless(std::move(script), dump, options.png);
-      machine.set_host(&headless);
-      status = machine.run(entry, options.program_args);
-      stopped_by_host = headless.stopped();
-      if (dump != stdout) std::fclose(dump);
-      if (!headless.error().empty()) {
-        std::fprintf(stderr, "drel: %s\n", headless.error().c_str());
-        if (status == 0) status = 1;
-      }
-      break;
-    }
-    case host::Frontend::terminal: {
-      host::TerminalRun run = host::run_terminal(machine, entry, options.program_args);
-      if (!run.error.empty()) return fail(run.error);
-      status = run.status;
-      stopped_by_host = run.stopped_by_host;
-      break;
-    }
-    case host::Frontend::window:
-      status = host::run_window(machine, entry, options, stopped_by_host);
-      break;
-    case host::Frontend::automatic:
-      break;  // resolved to one of the others above
-  }
-  if (trace.is_open()) trace.flush();
-  // The program's messages were on the emulated screen, which is gone now: keep them readable.
-  if (status != 0 && !stopped_by_host) host::echo_console(machine.console_log());
-  return status;
+  const host::RunResult result =
+      run_frontend(*frontend, machine, options, std::move(script), outputs.dump());
+  return host::report_run(machine, result, outputs);
 }

@@ -1,18 +1,40 @@
 #include "host/options.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace host {
 
 namespace {
 
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Exactly HH:MM:SS, two digits each (no signs, no blanks).
 bool parse_clock(const std::string& text, machine::TimeOfDay& t) {
-  unsigned h = 0, m = 0, s = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3) return false;
-  if (text.size() != 8 || h > 23 || m > 59 || s > 59) return false;
-  t = {static_cast<uint8_t>(h), static_cast<uint8_t>(m), static_cast<uint8_t>(s), 0};
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+  unsigned part[3];
+  for (int i = 0; i < 3; ++i) {
+    const char hi = text[i * 3], lo = text[i * 3 + 1];
+    if (!is_digit(hi) || !is_digit(lo)) return false;
+    part[i] = static_cast<unsigned>((hi - '0') * 10 + (lo - '0'));
+  }
+  if (part[0] > 23 || part[1] > 59 || part[2] > 59) return false;
+  t = {static_cast<uint8_t>(part[0]), static_cast<uint8_t>(part[1]), static_cast<uint8_t>(part[2]),
+       0};
+  return true;
+}
+
+// A whole number of digits only, from `low` to `high`.
+bool parse_number(const std::string& text, int low, int high, int& n) {
+  if (text.empty() || text.size() > 9) return false;
+  int value = 0;
+  for (char c : text) {
+    if (!is_digit(c)) return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return false;
+  n = value;
   return true;
 }
 
@@ -80,10 +102,16 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.env.push_back(value);
+    } else if (take_value(arg, "--graphics", value)) {
+      const std::optional<GraphicsRequest> graphics = parse_graphics_request(value);
+      if (!graphics) {
+        parsed.error = "--graphics takes auto, cells, sixel or kitty, not '" + value + "'";
+        return parsed;
+      }
+      o.graphics = *graphics;
     } else if (take_value(arg, "--scale", value)) {
       int n = 0;
-      char tail = 0;
-      if (std::sscanf(value.c_str(), "%d%c", &n, &tail) != 1 || n < 1 || n > 8) {
+      if (!parse_number(value, 1, 8, n)) {
         parsed.error = "--scale takes a whole number from 1 to 8, not '" + value + "'";
         return parsed;
       }

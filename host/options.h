@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/graphics_mode.h"
 #include "machine/config.h"
 
 namespace host {
@@ -22,6 +23,8 @@ struct HostOptions {
   std::optional<std::string> program_dir;
   std::vector<std::string> env;  // NAME=VALUE, in the order given
   int scale = 2;                 // window front end: integer scale
+  // Terminal front end: cells or pictures.
+  GraphicsRequest graphics = GraphicsRequest::automatic;
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;

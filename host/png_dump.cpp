@@ -1,7 +1,7 @@
 #include "host/png_dump.h"
 
+#include "host/png_file.h"
 #include "render/frame.h"
-#include "render/png.h"
 
 namespace host {
 
@@ -9,7 +9,7 @@ bool write_dump_png(const machine::DisplaySnapshot& snapshot, const std::string&
                     std::string& why) {
   render::Frame frame;
   render::render_frame(snapshot, frame);
-  return render::write_png(frame, path, &why);
+  return write_png_file(frame, path, safe_file::Special::write_through, why);
 }
 
 }  // namespace host

@@ -2,8 +2,8 @@
 // BIOS extension (MachineConfig::crt_extension) sees each request first, as a resident
 // extension hooked into the vector would. Functions the machine does not know are ignored and
 // leave every register as it was.
+#include "machine/core.h"
 #include "machine/hardware.h"
-#include "machine/machine.h"
 
 namespace machine {
 

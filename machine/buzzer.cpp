@@ -2,8 +2,8 @@
 // about 2 kHz and the host's buzzer hook is only told on and off.
 #include "machine/buzzer.h"
 
+#include "machine/core.h"
 #include "machine/hardware.h"
-#include "machine/machine.h"
 
 namespace machine {
 

@@ -1,12 +1,17 @@
 // Settings of one emulated machine: what a test or a host option changes before a run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace machine {
+
+// The longest command tail MS-DOS keeps in the PSP: the program's arguments joined by blanks,
+// then CR, in the 127 bytes behind the length byte.
+inline constexpr size_t kMaxCommandTail = 126;
 
 // The two optional CRT BIOS extensions that answer a probe of their own.
 enum class CrtExtension { none, sig_c0a3, sig_5454 };
@@ -35,5 +40,13 @@ struct MachineConfig {
   // -1: as many as conventional memory holds.
   int block_allocations_allowed = -1;
 };
+
+// The longest environment block MS-DOS keeps: the strings, the empty string that ends them, the
+// count word and the program's path. Strings that do not fit are left out.
+inline constexpr size_t kMaxEnvironment = 32 * 1024 - 256;
+
+// The strings of config.environment that MS-DOS leaves out of the block: those past
+// kMaxEnvironment, and those that cannot be strings of it (empty, or holding a zero byte).
+std::vector<std::string> environment_left_out(const MachineConfig& config);
 
 }  // namespace machine

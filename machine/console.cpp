@@ -1,8 +1,8 @@
 #include "machine/console.h"
 
+#include "machine/core.h"
 #include "machine/dos_layout.h"
 #include "machine/hardware.h"
-#include "machine/machine.h"
 
 namespace machine {
 
@@ -14,6 +14,8 @@ constexpr int kColumns = 80;
 constexpr int kRowBytes = 160;
 constexpr size_t kMaxParams = 32;
 
+// The machine's one rule for a Shift-JIS pair, as the console writes text: a lead byte 81h-9Fh
+// or E0h-EFh (F0h-FCh are characters of their own), a trail byte 40h-FCh without 7Fh.
 bool is_lead(uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
 }
@@ -244,88 +246,108 @@ int parse_params(const std::string& text, size_t from, int* out, int max) {
 
 void Console::csi(uint8_t final_byte) {
   bool private_mode = !params_.empty() && params_[0] == '>';
-  int p[8];
-  int n = parse_params(params_, private_mode ? 1 : 0, p, 8);
-  auto arg = [&](int i, int fallback) { return i < n && p[i] >= 0 ? p[i] : fallback; };
+  CsiParams p;
+  p.count = parse_params(params_, private_mode ? 1 : 0, p.value, 8);
   if (private_mode) {
-    if (final_byte == 'h' || final_byte == 'l') {
-      bool set = final_byte == 'h';
-      switch (arg(0, -1)) {
-        case 1:
-          set_function_key_line(!set);
-          break;
-        case 3:
-          set_twenty_rows(set);
-          break;
-        case 5: {
-          Regs r;
-          r.ax = set ? 0x1200 : 0x1100;
-          machine_.hardware().int18(r);
-          break;
-        }
-        default:
-          break;
-      }
-    }
+    if (final_byte == 'h' || final_byte == 'l') set_mode(p.arg(0, -1), final_byte == 'h');
     return;
   }
   if (!params_.empty() && (params_[0] < '0' || params_[0] > ';')) return;  // ESC[?..., ESC[=...
-  int rows = text_rows();
   switch (final_byte) {
     case 'm':
-      for (int i = 0; i < (n ? n : 1); ++i) {
-        int v = arg(i, 0);
-        uint8_t a = attribute();
-        if (v == 0) {
-          a = kDefaultAttribute;
-        } else if (v >= 30 && v <= 37) {
-          static constexpr uint8_t kColours[] = {0x00, 0x40, 0x80, 0xC0, 0x20, 0x60, 0xA0, 0xE0};
-          a = static_cast<uint8_t>((a & 0x1F) | kColours[v - 30] | 0x01);
-        } else if (v == 7) {
-          a |= 0x04;
-        } else if (v == 5) {
-          a |= 0x02;
-        } else if (v == 4) {
-          a |= 0x08;
-        }
-        set_work(kAttribute, a);
-      }
+      sgr(p);
       return;
     case 'J':
-      switch (arg(0, 0)) {
-        case 2:
-          clear_screen();
-          break;
-        case 0:
-          clear_cells(row(), column(), kColumns - column());
-          for (int r = row() + 1; r < rows; ++r) clear_cells(r, 0, kColumns);
-          break;
-        case 1:
-          for (int r = 0; r < row(); ++r) clear_cells(r, 0, kColumns);
-          clear_cells(row(), 0, column() + 1);
-          break;
-        default:
-          break;
-      }
+      erase_in_display(p.arg(0, 0));
       return;
     case 'K':
-      switch (arg(0, 0)) {
-        case 0:
-          clear_cells(row(), column(), kColumns - column());
-          break;
-        case 1:
-          clear_cells(row(), 0, column() + 1);
-          break;
-        case 2:
-          clear_cells(row(), 0, kColumns);
-          break;
-        default:
-          break;
-      }
+      erase_in_line(p.arg(0, 0));
       return;
+    default:
+      move_cursor(final_byte, p);  // any other final byte is swallowed there
+      return;
+  }
+}
+
+void Console::sgr(const CsiParams& p) {
+  for (int i = 0; i < (p.count ? p.count : 1); ++i) {
+    int v = p.arg(i, 0);
+    uint8_t a = attribute();
+    if (v == 0) {
+      a = kDefaultAttribute;
+    } else if (v >= 30 && v <= 37) {
+      static constexpr uint8_t kColours[] = {0x00, 0x40, 0x80, 0xC0, 0x20, 0x60, 0xA0, 0xE0};
+      a = static_cast<uint8_t>((a & 0x1F) | kColours[v - 30] | 0x01);
+    } else if (v == 7) {
+      a |= 0x04;
+    } else if (v == 5) {
+      a |= 0x02;
+    } else if (v == 4) {
+      a |= 0x08;
+    }
+    set_work(kAttribute, a);
+  }
+}
+
+void Console::set_mode(int mode, bool on) {
+  switch (mode) {
+    case 1:  // on: the function-key line hidden
+      set_function_key_line(!on);
+      break;
+    case 3:
+      set_twenty_rows(on);
+      break;
+    case 5: {  // on: the cursor hidden
+      Regs r;
+      r.ax = on ? 0x1200 : 0x1100;
+      machine_.hardware().int18(r);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Console::erase_in_display(int how) {
+  switch (how) {
+    case 2:
+      clear_screen();
+      break;
+    case 0:
+      clear_cells(row(), column(), kColumns - column());
+      for (int r = row() + 1; r < text_rows(); ++r) clear_cells(r, 0, kColumns);
+      break;
+    case 1:
+      for (int r = 0; r < row(); ++r) clear_cells(r, 0, kColumns);
+      clear_cells(row(), 0, column() + 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void Console::erase_in_line(int how) {
+  switch (how) {
+    case 0:
+      clear_cells(row(), column(), kColumns - column());
+      break;
+    case 1:
+      clear_cells(row(), 0, column() + 1);
+      break;
+    case 2:
+      clear_cells(row(), 0, kColumns);
+      break;
+    default:
+      break;
+  }
+}
+
+void Console::move_cursor(uint8_t final_byte, const CsiParams& p) {
+  int rows = text_rows();
+  switch (final_byte) {
     case 'H':
     case 'f': {
-      int r = arg(0, 1), c = arg(1, 1);
+      int r = p.arg(0, 1), c = p.arg(1, 1);
       if (r < 1) r = 1;
       if (c < 1) c = 1;
       if (r > rows) r = rows;
@@ -334,22 +356,22 @@ void Console::csi(uint8_t final_byte) {
       return;
     }
     case 'A': {
-      int r = row() - arg(0, 1);
+      int r = row() - p.arg(0, 1);
       set_work(kCursorRow, static_cast<uint8_t>(r < 0 ? 0 : r));
       return;
     }
     case 'B': {
-      int r = row() + arg(0, 1);
+      int r = row() + p.arg(0, 1);
       set_work(kCursorRow, static_cast<uint8_t>(r >= rows ? rows - 1 : r));
       return;
     }
     case 'C': {
-      int c = column() + arg(0, 1);
+      int c = column() + p.arg(0, 1);
       set_work(kCursorColumn, static_cast<uint8_t>(c >= kColumns ? kColumns - 1 : c));
       return;
     }
     case 'D': {
-      int c = column() - arg(0, 1);
+      int c = column() - p.arg(0, 1);
       set_work(kCursorColumn, static_cast<uint8_t>(c < 0 ? 0 : c));
       return;
     }
@@ -398,8 +420,8 @@ void Console::scroll_up() {
       uint16_t from = static_cast<uint16_t>(r * kRowBytes + c * 2);
       uint16_t to = static_cast<uint16_t>(from - kRowBytes);
       machine_.write16(kTextCodeSegment, to, machine_.read16(kTextCodeSegment, from));
-      machine_.write8(Machine::linear(kTextAttrSegment, to),
-                      machine_.read8(Machine::linear(kTextAttrSegment, from)));
+      machine_.write8(Core::linear(kTextAttrSegment, to),
+                      machine_.read8(Core::linear(kTextAttrSegment, from)));
     }
   }
   clear_cells(rows - 1, 0, kColumns);

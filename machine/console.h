@@ -23,11 +23,11 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class Console {
  public:
-  explicit Console(Machine& machine) : machine_(machine) {}
+  explicit Console(Core& machine) : machine_(machine) {}
 
   // MS-DOS starts: attribute E1h, cursor at the top left, function-key line shown, the row
   // mode as the hardware has it, a cleared screen.
@@ -53,9 +53,18 @@ class Console {
   void put_control(uint8_t b);
   void put_character(uint8_t b);
   void escape_byte(uint8_t b);
+  // The numbers of a CSI sequence's parameters, -1 for one left out.
+  struct CsiParams {
+    int value[8];
+    int count = 0;
+    int arg(int i, int fallback) const { return i < count && value[i] >= 0 ? value[i] : fallback; }
+  };
   void csi(uint8_t final_byte);
-  void sgr();
-  void set_mode(bool on);
+  void sgr(const CsiParams& p);                              // ESC [ n;... m: the attribute
+  void set_mode(int mode, bool on);                          // ESC [ > n h / l
+  void erase_in_display(int how);                            // ESC [ n J
+  void erase_in_line(int how);                               // ESC [ n K
+  void move_cursor(uint8_t final_byte, const CsiParams& p);  // ESC [ H f A B C D s u
   void put_cell(uint16_t code);
   void advance();
   void line_feed();
@@ -76,7 +85,7 @@ class Console {
   uint8_t attribute();
   bool key_line_shown();
 
-  Machine& machine_;
+  Core& machine_;
   bool lead_pending_ = false;
   uint8_t lead_ = 0;
   Escape escape_ = Escape::none;

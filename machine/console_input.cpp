@@ -1,10 +1,10 @@
 #include "machine/console_input.h"
 
+#include "machine/core.h"
 #include "machine/dos.h"
 #include "machine/dos_layout.h"
 #include "machine/hardware.h"
 #include "machine/key_definitions.h"
-#include "machine/machine.h"
 
 namespace machine {
 

@@ -10,12 +10,12 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 class KeyDefinitions;
 
 class ConsoleInput {
  public:
-  ConsoleInput(Machine& machine, const KeyDefinitions& keys) : machine_(machine), keys_(keys) {}
+  ConsoleInput(Core& machine, const KeyDefinitions& keys) : machine_(machine), keys_(keys) {}
 
   // The next character, or false when none is waiting (never waits).
   bool poll(uint8_t& c);
@@ -40,7 +40,7 @@ class ConsoleInput {
 
  private:
   void echo(const std::string& text);
-  Machine& machine_;
+  Core& machine_;
   const KeyDefinitions& keys_;
   std::string pending_;  // the rest of a key definition
   std::string line_;     // the rest of a line read through handle 0

@@ -15,8 +15,8 @@
 //   (1802h and 1804h are taken with BX = 5454h or inside a session)
 //   180Bh   ends the session and gives back the mode remembered by 180Ah
 //   Outside a session, AH=18h without the probe's registers is the BIOS's buzzer off.
+#include "machine/core.h"
 #include "machine/hardware.h"
-#include "machine/machine.h"
 #include "machine/work_area.h"
 
 namespace machine {

@@ -3,11 +3,9 @@
 // Functions: 00h, 01h, 02h, 06h, 07h, 08h, 09h, 0Ah, 0Bh, 0Ch, 0Eh, 19h, 1Ah, 25h, 2Ah, 2Ch,
 // 2Eh, 2Fh, 30h (3.30), 33h, 35h, 3Bh, 3Ch-43h, 4400h, 47h, 48h-4Ah, 4Ch, 50h, 51h, 54h, 62h.
 // Every other function answers carry set with AX = 1 (invalid function). A failure is answered
-// as MS-DOS answers it: carry set and the error code in AX (2 file not found, 3 path not found,
-// 4 too many open files, 5 access denied, 6 invalid handle, 7 memory blocks destroyed,
-// 8 insufficient memory, 9 invalid block, 12 invalid access code, 25 seek error).
+// as MS-DOS answers it: carry set and the error code (machine/dos_error.h) in AX.
 // 0Bh (input status) and 06h never wait. When they find nothing, they let the front end wait a
-// little for input (Machine::idle), as a poll of the keyboard BIOS does, so that a program that
+// little for input (Core::idle), as a poll of the keyboard BIOS does, so that a program that
 // polls through MS-DOS costs the host no CPU and gets the keys typed meanwhile.
 //
 // int 21h 06h with DL = FFh polls without waiting: a character in AL with ZF clear, or ZF set
@@ -25,12 +23,13 @@
 #include "machine/config.h"
 #include "machine/console.h"
 #include "machine/console_input.h"
+#include "machine/core.h"
+#include "machine/dos_error.h"
 #include "machine/dos_files.h"
 #include "machine/dos_layout.h"
 #include "machine/dos_memory.h"
 #include "machine/drives.h"
 #include "machine/key_definitions.h"
-#include "machine/machine.h"
 #include "machine/process.h"
 
 namespace machine {
@@ -45,9 +44,9 @@ bool dos_vector(int v) {
   return v == 0x06 || (v >= 0x20 && v <= 0x2F) || v == 0xDC;
 }
 
-void fail(Regs& r, int error) {
+void fail(Regs& r, DosError error) {
   r.cf = true;
-  r.ax = static_cast<uint16_t>(error);
+  r.ax = error;
 }
 
 void succeed(Regs& r) {
@@ -57,7 +56,7 @@ void succeed(Regs& r) {
 }  // namespace
 
 struct Dos::State {
-  explicit State(Machine& m) : console(m), arena(m), input(m, keys) {}
+  explicit State(Core& m) : console(m), arena(m), input(m, keys) {}
   Console console;
   Drives drives;
   FileTable files;
@@ -73,10 +72,8 @@ struct Dos::State {
   int allocations = 0;
 };
 
-Dos::Dos(Machine& machine) : machine_(machine), state_(new State(machine)) {}
-Dos::~Dos() {
-  delete state_;
-}
+Dos::Dos(Core& machine) : machine_(machine), state_(std::make_unique<State>(machine)) {}
+Dos::~Dos() = default;
 
 uint16_t Dos::psp_segment() const {
   return state_->process.psp;
@@ -134,10 +131,10 @@ void Dos::end_program() {
 namespace {
 
 // An ASCIIZ path at seg:off; false when no zero byte ends it within MS-DOS's limit.
-bool read_path(Machine& m, uint16_t seg, uint16_t off, std::string& out) {
+bool read_path(Core& m, uint16_t seg, uint16_t off, std::string& out) {
   out.clear();
   for (size_t i = 0; i <= Drives::kMaxPath; ++i) {
-    uint8_t b = m.read8(Machine::linear(seg, static_cast<uint16_t>(off + i)));
+    uint8_t b = m.read8(Core::linear(seg, static_cast<uint16_t>(off + i)));
     if (b == 0) return true;
     out += static_cast<char>(b);
   }
@@ -151,7 +148,7 @@ void Dos::int21(Regs& r) {
     dispatch21(r);
   } catch (const std::exception&) {
     // Nothing of the host escapes into the program: the request failed.
-    fail(r, 5);
+    fail(r, kAccessDenied);
   }
 }
 
@@ -195,7 +192,7 @@ void Dos::dispatch21(Regs& r) {
     case 0x09: {  // "$"-ended string
       std::string text;
       for (uint32_t i = 0; i < 0x10000; ++i) {
-        uint8_t b = machine_.read8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
+        uint8_t b = machine_.read8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
         if (b == '$') break;
         text += static_cast<char>(b);
       }
@@ -300,11 +297,11 @@ void Dos::dispatch21(Regs& r) {
     case 0x47: {  // current directory of drive DL into DS:SI (64 bytes)
       uint8_t drive = r.dl() == 0 ? s.drives.current_drive() : static_cast<uint8_t>(r.dl() - 1);
       std::string dir;
-      if (!s.drives.current_directory(drive, dir)) return fail(r, 15);
+      if (!s.drives.current_directory(drive, dir)) return fail(r, kInvalidDrive);
       if (dir.size() > 63) dir.resize(63);
       for (size_t i = 0; i <= dir.size(); ++i) {
         uint8_t b = i < dir.size() ? static_cast<uint8_t>(dir[i]) : 0;
-        machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.si + i)), b);
+        machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.si + i)), b);
       }
       succeed(r);
       r.ax = 0x0100;
@@ -331,7 +328,7 @@ void Dos::dispatch21(Regs& r) {
       s.verify = r.al() ? 1 : 0;
       return;
     default:
-      fail(r, 1);
+      fail(r, kInvalidFunction);
       return;
   }
 }
@@ -357,14 +354,14 @@ void Dos::direct_console(Regs& r) {
 
 void Dos::buffered_input(Regs& r) {
   State& s = *state_;
-  uint8_t max = machine_.read8(Machine::linear(r.ds, r.dx));
+  uint8_t max = machine_.read8(Core::linear(r.ds, r.dx));
   if (max == 0) return;
   std::string line = s.input.read_line(static_cast<size_t>(max - 1));
-  machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + 1)),
+  machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + 1)),
                   static_cast<uint8_t>(line.size()));
   line += '\r';
   for (size_t i = 0; i < line.size(); ++i) {
-    machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + 2 + i)),
+    machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + 2 + i)),
                     static_cast<uint8_t>(line[i]));
   }
 }
@@ -401,17 +398,17 @@ void Dos::get_date(Regs& r) {
 void Dos::path_function(Regs& r) {
   State& s = *state_;
   std::string path;
-  if (!read_path(machine_, r.ds, r.dx, path)) return fail(r, 3);
+  if (!read_path(machine_, r.ds, r.dx, path)) return fail(r, kPathNotFound);
   uint8_t function = r.ah();
   if (function == 0x3B) {
-    int error = s.drives.change_directory(path);
+    DosError error = s.drives.change_directory(path);
     if (error) return fail(r, error);
     return succeed(r);
   }
   bool creating = function == 0x3C;
   if (char device = Drives::device(path); device && (creating || function == 0x3D)) {
     uint16_t handle = 0;
-    int error = s.files.open_device(
+    DosError error = s.files.open_device(
         device == 'C' ? FileTable::Kind::console : FileTable::Kind::null_device, handle);
     if (error) return fail(r, error);
     write_job_file_table(machine_, s.process.psp, s.files);
@@ -425,7 +422,8 @@ void Dos::path_function(Regs& r) {
     case 0x3C:
     case 0x3D: {
       uint16_t handle = 0;
-      int error = creating ? s.files.create(where.host, handle)
+      DosError error = creating
+                           ? s.files.create(where.host, handle)
                            : s.files.open(where.host, static_cast<uint8_t>(r.al() & 0x07), handle);
       if (error) return fail(r, error);
       write_job_file_table(machine_, s.process.psp, s.files);
@@ -435,14 +433,15 @@ void Dos::path_function(Regs& r) {
     }
     case 0x41: {
       std::error_code ec;
-      if (std::filesystem::is_directory(where.host, ec)) return fail(r, 5);
-      if (!std::filesystem::remove(where.host, ec) || ec) return fail(r, ec ? 5 : 2);
+      if (std::filesystem::is_directory(where.host, ec)) return fail(r, kAccessDenied);
+      if (!std::filesystem::remove(where.host, ec) || ec)
+        return fail(r, ec ? kAccessDenied : kFileNotFound);
       return succeed(r);
     }
     case 0x43: {
       std::error_code ec;
       auto status = std::filesystem::status(where.host, ec);
-      if (ec) return fail(r, 2);
+      if (ec) return fail(r, kFileNotFound);
       if (r.al() == 0x00) {
         uint16_t attributes = std::filesystem::is_directory(status) ? 0x10 : 0x20;
         if ((status.permissions() & std::filesystem::perms::owner_write) ==
@@ -453,10 +452,10 @@ void Dos::path_function(Regs& r) {
         return succeed(r);
       }
       if (r.al() == 0x01) return succeed(r);  // attributes are not kept on the host
-      return fail(r, 1);
+      return fail(r, kInvalidFunction);
     }
     default:
-      return fail(r, 1);
+      return fail(r, kInvalidFunction);
   }
 }
 
@@ -466,7 +465,7 @@ void Dos::handle_function(Regs& r) {
   FileTable::Kind kind = s.files.kind(handle);
   switch (r.ah()) {
     case 0x3E: {
-      int error = s.files.close(handle);
+      DosError error = s.files.close(handle);
       if (error) return fail(r, error);
       write_job_file_table(machine_, s.process.psp, s.files);
       return succeed(r);
@@ -479,11 +478,11 @@ void Dos::handle_function(Regs& r) {
       } else if (kind == FileTable::Kind::null_device) {
         done = 0;
       } else {
-        int error = s.files.read(handle, data.data(), data.size(), done);
+        DosError error = s.files.read(handle, data.data(), data.size(), done);
         if (error) return fail(r, error);
       }
       for (size_t i = 0; i < done; ++i) {
-        machine_.write8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)), data[i]);
+        machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)), data[i]);
       }
       succeed(r);
       r.ax = static_cast<uint16_t>(done);
@@ -492,7 +491,7 @@ void Dos::handle_function(Regs& r) {
     case 0x40: {  // write CX bytes from DS:DX
       std::vector<uint8_t> data(r.cx);
       for (size_t i = 0; i < data.size(); ++i) {
-        data[i] = machine_.read8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
+        data[i] = machine_.read8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
       }
       size_t done = data.size();
       if (kind == FileTable::Kind::console) {
@@ -500,9 +499,9 @@ void Dos::handle_function(Regs& r) {
       } else if (kind == FileTable::Kind::null_device) {
         // taken and dropped
       } else if (data.empty()) {
-        if (int error = s.files.truncate(handle)) return fail(r, error);
+        if (DosError error = s.files.truncate(handle)) return fail(r, error);
       } else {
-        if (int error = s.files.write(handle, data.data(), data.size(), done)) {
+        if (DosError error = s.files.write(handle, data.data(), data.size(), done)) {
           return fail(r, error);
         }
       }
@@ -513,15 +512,15 @@ void Dos::handle_function(Regs& r) {
     case 0x42: {  // move the file pointer: AL whence, CX:DX offset; DX:AX the new position
       int32_t offset = static_cast<int32_t>((static_cast<uint32_t>(r.cx) << 16) | r.dx);
       uint32_t position = 0;
-      if (int error = s.files.seek(handle, r.al(), offset, position)) return fail(r, error);
+      if (DosError error = s.files.seek(handle, r.al(), offset, position)) return fail(r, error);
       succeed(r);
       r.ax = static_cast<uint16_t>(position);
       r.dx = static_cast<uint16_t>(position >> 16);
       return;
     }
     case 0x44: {  // IOCTL: only 00h, the device information
-      if (r.al() != 0x00) return fail(r, 1);
-      if (kind == FileTable::Kind::free) return fail(r, 6);
+      if (r.al() != 0x00) return fail(r, kInvalidFunction);
+      if (kind == FileTable::Kind::free) return fail(r, kInvalidHandle);
       if (kind == FileTable::Kind::console) {
         r.dx = static_cast<uint16_t>(0x80 | (handle == 0 ? 0x01 : 0x02) | 0x10);
       } else if (kind == FileTable::Kind::null_device) {
@@ -533,7 +532,7 @@ void Dos::handle_function(Regs& r) {
       return succeed(r);
     }
     default:
-      return fail(r, 1);
+      return fail(r, kInvalidFunction);
   }
 }
 
@@ -545,12 +544,12 @@ void Dos::memory_function(Regs& r) {
       // Once the allowance of a test is used up, no memory is left at all.
       int allowed = machine_.config().block_allocations_allowed;
       if (allowed >= 0 && s.allocations >= allowed) {
-        fail(r, 8);
+        fail(r, kInsufficientMemory);
         r.bx = 0;
         return;
       }
       uint16_t segment = 0;
-      int error = s.arena.allocate(r.bx, s.process.psp, segment, largest);
+      DosError error = s.arena.allocate(r.bx, s.process.psp, segment, largest);
       if (error) {
         fail(r, error);
         r.bx = largest;
@@ -562,21 +561,21 @@ void Dos::memory_function(Regs& r) {
       return;
     }
     case 0x49: {
-      int error = s.arena.free(r.es);
+      DosError error = s.arena.free(r.es);
       if (error) return fail(r, error);
       return succeed(r);
     }
     case 0x4A: {
-      int error = s.arena.resize(r.es, r.bx, largest);
+      DosError error = s.arena.resize(r.es, r.bx, largest);
       if (error) {
         fail(r, error);
-        if (error == 8) r.bx = largest;
+        if (error == kInsufficientMemory) r.bx = largest;
         return;
       }
       return succeed(r);
     }
     default:
-      return fail(r, 1);
+      return fail(r, kInvalidFunction);
   }
 }
 

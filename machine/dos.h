@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,14 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class Dos {
  public:
-  explicit Dos(Machine& machine);
+  explicit Dos(Core& machine);
   ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
 
   // Before the program runs: MS-DOS work area (0060:0110h...), the interrupt vectors it owns,
   // the environment block, the PSP (command tail from `args`, joined by blanks) and the
@@ -44,8 +47,8 @@ class Dos {
   void memory_function(Regs& regs);
 
   struct State;
-  Machine& machine_;
-  State* state_;
+  Core& machine_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace machine

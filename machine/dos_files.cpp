@@ -10,17 +10,17 @@ namespace machine {
 namespace {
 
 // MS-DOS's answers for what the host reports.
-int dos_error(int host_errno) {
+DosError dos_error(int host_errno) {
   switch (host_errno) {
     case ENOENT:
-      return 2;
+      return kFileNotFound;
     case ENOTDIR:
-      return 3;
+      return kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return kTooManyOpenFiles;
     default:
-      return 5;  // access denied
+      return kAccessDenied;
   }
 }
 
@@ -44,14 +44,14 @@ void FileTable::reset() {
   entries_[4] = {Kind::null_device, -1, true, true};
 }
 
-int FileTable::take_free(uint16_t& handle) const {
+DosError FileTable::take_free(uint16_t& handle) const {
   for (int i = 0; i < kHandles; ++i) {
     if (entries_[i].kind == Kind::free) {
       handle = static_cast<uint16_t>(i);
-      return 0;
+      return kNoError;
     }
   }
-  return 4;
+  return kTooManyOpenFiles;
 }
 
 const FileTable::Entry* FileTable::file(uint16_t handle) const {
@@ -63,100 +63,100 @@ FileTable::Kind FileTable::kind(uint16_t handle) const {
   return handle < kHandles ? entries_[handle].kind : Kind::free;
 }
 
-int FileTable::open(const std::filesystem::path& host, uint8_t access, uint16_t& handle) {
-  if (access > 2) return 12;  // invalid access code
-  if (int error = take_free(handle)) return error;
+DosError FileTable::open(const std::filesystem::path& host, uint8_t access, uint16_t& handle) {
+  if (access > 2) return kInvalidAccessCode;
+  if (DosError error = take_free(handle)) return error;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return dos_error(errno);
-  if (!S_ISREG(st.st_mode)) return 5;
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   int fd = ::open(host.c_str(), kFlags[access] | O_CLOEXEC);
   if (fd < 0) return dos_error(errno);
   entries_[handle] = {Kind::file, fd, access != 1, access != 0};
-  return 0;
+  return kNoError;
 }
 
-int FileTable::open_device(Kind kind, uint16_t& handle) {
-  if (int error = take_free(handle)) return error;
+DosError FileTable::open_device(Kind kind, uint16_t& handle) {
+  if (DosError error = take_free(handle)) return error;
   entries_[handle] = {kind, -1, true, true};
-  return 0;
+  return kNoError;
 }
 
-int FileTable::create(const std::filesystem::path& host, uint16_t& handle) {
-  if (int error = take_free(handle)) return error;
+DosError FileTable::create(const std::filesystem::path& host, uint16_t& handle) {
+  if (DosError error = take_free(handle)) return error;
   struct stat st {};
-  if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return 5;
+  if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kAccessDenied;
   int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return dos_error(errno);
   entries_[handle] = {Kind::file, fd, true, true};
-  return 0;
+  return kNoError;
 }
 
-int FileTable::close(uint16_t handle) {
-  if (handle >= kHandles || entries_[handle].kind == Kind::free) return 6;
+DosError FileTable::close(uint16_t handle) {
+  if (handle >= kHandles || entries_[handle].kind == Kind::free) return kInvalidHandle;
   Entry& e = entries_[handle];
   if (e.kind == Kind::file && e.fd >= 0) ::close(e.fd);
   e = Entry{};
-  return 0;
+  return kNoError;
 }
 
-int FileTable::read(uint16_t handle, uint8_t* data, size_t n, size_t& done) {
+DosError FileTable::read(uint16_t handle, uint8_t* data, size_t n, size_t& done) {
   done = 0;
   const Entry* e = file(handle);
-  if (!e) return 6;
-  if (!e->readable) return 5;
+  if (!e) return kInvalidHandle;
+  if (!e->readable) return kAccessDenied;
   while (done < n) {
     ssize_t got = ::read(e->fd, data + done, n - done);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return done ? 0 : 5;
+      return done ? kNoError : kAccessDenied;
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
-  return 0;
+  return kNoError;
 }
 
-int FileTable::write(uint16_t handle, const uint8_t* data, size_t n, size_t& done) {
+DosError FileTable::write(uint16_t handle, const uint8_t* data, size_t n, size_t& done) {
   done = 0;
   const Entry* e = file(handle);
-  if (!e) return 6;
-  if (!e->writable) return 5;
+  if (!e) return kInvalidHandle;
+  if (!e->writable) return kAccessDenied;
   while (done < n) {
     ssize_t put = ::write(e->fd, data + done, n - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       // A full disk is no error on MS-DOS: the count tells.
-      return (done || errno == ENOSPC) ? 0 : 5;
+      return (done || errno == ENOSPC) ? kNoError : kAccessDenied;
     }
     done += static_cast<size_t>(put);
   }
-  return 0;
+  return kNoError;
 }
 
-int FileTable::truncate(uint16_t handle) {
+DosError FileTable::truncate(uint16_t handle) {
   const Entry* e = file(handle);
-  if (!e) return 6;
-  if (!e->writable) return 5;
+  if (!e) return kInvalidHandle;
+  if (!e->writable) return kAccessDenied;
   off_t here = ::lseek(e->fd, 0, SEEK_CUR);
-  if (here < 0 || ::ftruncate(e->fd, here) != 0) return 5;
-  return 0;
+  if (here < 0 || ::ftruncate(e->fd, here) != 0) return kAccessDenied;
+  return kNoError;
 }
 
-int FileTable::seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t& position) {
+DosError FileTable::seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t& position) {
   position = 0;
-  if (whence > 2) return 1;
-  if (handle >= kHandles || entries_[handle].kind == Kind::free) return 6;
+  if (whence > 2) return kInvalidFunction;
+  if (handle >= kHandles || entries_[handle].kind == Kind::free) return kInvalidHandle;
   const Entry* e = file(handle);
-  if (!e) return 0;  // a device
+  if (!e) return kNoError;  // a device
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   // From the start the offset is unsigned (CX:DX up to 4 GiB - 1).
   off_t target = whence == 0 ? static_cast<off_t>(static_cast<uint32_t>(offset)) : offset;
   off_t at = ::lseek(e->fd, target, kWhence[whence]);
   // Before the start of the file, or beyond what DX:AX can tell: seek error.
-  if (at < 0 || at > 0xFFFFFFFF) return 25;
+  if (at < 0 || at > 0xFFFFFFFF) return kSeekError;
   position = static_cast<uint32_t>(at);
-  return 0;
+  return kNoError;
 }
 
 uint8_t FileTable::table_byte(uint16_t handle) const {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "machine/dos_error.h"
+
 namespace machine {
 
 class FileTable {
@@ -24,21 +26,21 @@ class FileTable {
   void reset();
   void close_all();
 
-  // Results are MS-DOS error codes (0 = success).
+  // Results are MS-DOS error codes (kNoError = success).
   // access: 0 read, 1 write, 2 read and write.
-  int open(const std::filesystem::path& host, uint8_t access, uint16_t& handle);
-  int create(const std::filesystem::path& host, uint16_t& handle);
+  DosError open(const std::filesystem::path& host, uint8_t access, uint16_t& handle);
+  DosError create(const std::filesystem::path& host, uint16_t& handle);
   // A device opened by its name (CON, AUX, PRN, NUL): console or null_device.
-  int open_device(Kind kind, uint16_t& handle);
-  int close(uint16_t handle);
+  DosError open_device(Kind kind, uint16_t& handle);
+  DosError close(uint16_t handle);
   Kind kind(uint16_t handle) const;
   // For files only: reads or writes up to n bytes; `done` is the count.
-  int read(uint16_t handle, uint8_t* data, size_t n, size_t& done);
-  int write(uint16_t handle, const uint8_t* data, size_t n, size_t& done);
+  DosError read(uint16_t handle, uint8_t* data, size_t n, size_t& done);
+  DosError write(uint16_t handle, const uint8_t* data, size_t n, size_t& done);
   // Writing 0 bytes cuts the file at the current position, as MS-DOS does.
-  int truncate(uint16_t handle);
+  DosError truncate(uint16_t handle);
   // whence: 0 start, 1 current, 2 end. A device stays at 0.
-  int seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t& position);
+  DosError seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t& position);
 
   // The job file table as the PSP shows it: FFh for a free handle, else a system file number.
   uint8_t table_byte(uint16_t handle) const;
@@ -50,7 +52,7 @@ class FileTable {
     bool readable = false;
     bool writable = false;
   };
-  int take_free(uint16_t& handle) const;
+  DosError take_free(uint16_t& handle) const;
   const Entry* file(uint16_t handle) const;
   std::array<Entry, kHandles> entries_{};
 };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "machine/machine.h"
+#include "machine/core.h"
 
 namespace machine {
 
@@ -50,12 +50,12 @@ bool Arena::valid(uint16_t mcb) const {
   return false;
 }
 
-uint16_t Arena::find(uint16_t segment, int& error) const {
-  error = 0;
+uint16_t Arena::find(uint16_t segment, DosError& error) const {
+  error = kNoError;
   uint16_t mcb = first_;
   for (;;) {
     if (!valid(mcb)) {
-      error = 7;
+      error = kArenaTrashed;
       return 0;
     }
     Block b = block_at(mcb);
@@ -94,11 +94,12 @@ void Arena::split(uint16_t mcb, uint16_t paragraphs) {
   merge_free_after(rest);
 }
 
-int Arena::allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest) {
+DosError Arena::allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment,
+                         uint16_t& largest) {
   largest = 0;
   uint16_t mcb = first_;
   for (;;) {
-    if (!valid(mcb)) return 7;
+    if (!valid(mcb)) return kArenaTrashed;
     Block b = block_at(mcb);
     if (b.owner == 0) {
       merge_free_after(mcb);
@@ -109,40 +110,40 @@ int Arena::allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint
         p[1] = static_cast<uint8_t>(owner);
         p[2] = static_cast<uint8_t>(owner >> 8);
         segment = static_cast<uint16_t>(mcb + 1);
-        return 0;
+        return kNoError;
       }
       if (b.size > largest) largest = b.size;
     }
-    if (b.signature == kLast) return 8;
+    if (b.signature == kLast) return kInsufficientMemory;
     mcb = static_cast<uint16_t>(mcb + 1 + b.size);
   }
 }
 
-int Arena::free(uint16_t segment) {
-  int error = 0;
+DosError Arena::free(uint16_t segment) {
+  DosError error = kNoError;
   uint16_t mcb = find(segment, error);
   if (error) return error;
-  if (mcb == 0) return 9;
+  if (mcb == 0) return kInvalidBlock;
   uint8_t* p = machine_.ram() + base(mcb);
   p[1] = 0;
   p[2] = 0;
-  return 0;
+  return kNoError;
 }
 
-int Arena::resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
+DosError Arena::resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
   largest = 0;
-  int error = 0;
+  DosError error = kNoError;
   uint16_t mcb = find(segment, error);
   if (error) return error;
-  if (mcb == 0) return 9;
+  if (mcb == 0) return kInvalidBlock;
   merge_free_after(mcb);
   Block b = block_at(mcb);
   if (paragraphs > b.size) {
     largest = b.size;
-    return 8;
+    return kInsufficientMemory;
   }
   split(mcb, paragraphs);
-  return 0;
+  return kNoError;
 }
 
 uint16_t Arena::largest_free() {

@@ -8,24 +8,26 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/dos_error.h"
+
 namespace machine {
 
-class Machine;
+class Core;
 
 class Arena {
  public:
-  explicit Arena(Machine& machine) : machine_(machine) {}
+  explicit Arena(Core& machine) : machine_(machine) {}
 
   // One free block from the MCB at `first_mcb` up to the paragraph before `end_segment`.
   void reset(uint16_t first_mcb, uint16_t end_segment);
 
-  // MS-DOS error codes: 0 success, 7 arena trashed, 8 insufficient memory, 9 invalid block.
+  // MS-DOS error codes: kNoError, kArenaTrashed, kInsufficientMemory, kInvalidBlock.
   // allocate: first fit; on success `segment` is the new block (the paragraph after its MCB);
-  // on error 8 `largest` is the largest free block.
-  int allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest);
-  int free(uint16_t segment);
-  // On error 8 `largest` is the most the block can grow to.
-  int resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
+  // on kInsufficientMemory `largest` is the largest free block.
+  DosError allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest);
+  DosError free(uint16_t segment);
+  // On kInsufficientMemory `largest` is the most the block can grow to.
+  DosError resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
 
   // The largest free block, 0 when the chain is broken.
   uint16_t largest_free();
@@ -40,15 +42,15 @@ class Arena {
   Block block_at(uint16_t mcb) const;
 
  private:
-  // The MCB of `segment` when it is one of the chain; 0 when not, and `error` 7 when the chain
-  // is broken.
-  uint16_t find(uint16_t segment, int& error) const;
+  // The MCB of `segment` when it is one of the chain; 0 when not, and `error` kArenaTrashed when
+  // the chain is broken.
+  uint16_t find(uint16_t segment, DosError& error) const;
   bool valid(uint16_t mcb) const;
   void write_block(uint16_t mcb, uint8_t signature, uint16_t owner, uint16_t size);
   void merge_free_after(uint16_t mcb);
   void split(uint16_t mcb, uint16_t paragraphs);
 
-  Machine& machine_;
+  Core& machine_;
   uint16_t first_ = 0;
   uint16_t end_ = 0;
 };

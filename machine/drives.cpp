@@ -118,7 +118,7 @@ const Drives::Drive* Drives::drive(char letter) const {
 Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) const {
   Resolved result;
   if (dos_path.empty() || dos_path.size() > kMaxPath) {
-    result.error = 3;
+    result.error = kPathNotFound;
     return result;
   }
   std::string rest = dos_path;
@@ -128,7 +128,7 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
     rest = rest.substr(2);
   }
   if (!d || !d->present) {
-    result.error = 3;
+    result.error = kPathNotFound;
     return result;
   }
 
@@ -144,13 +144,13 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
       // A doubled separator counts as one, as in a host path; a path that ends in a separator
       // names no file.
       if (i + 1 < given.size()) continue;
-      result.error = 3;
+      result.error = kPathNotFound;
       return result;
     }
     if (name == ".") continue;
     if (name == "..") {
       if (parts.empty()) {
-        result.error = 3;
+        result.error = kPathNotFound;
         return result;
       }
       parts.pop_back();
@@ -160,7 +160,7 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   }
   if (given.empty() && !absolute) {
     // "C:" alone.
-    result.error = 3;
+    result.error = kPathNotFound;
     return result;
   }
 
@@ -168,12 +168,12 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   fs::path host = d->root;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (has_wildcard(parts[i])) {
-      result.error = 3;
+      result.error = kPathNotFound;
       return result;
     }
     std::string entry = find_entry(host, parts[i]);
     if (entry.empty() || !host_is_directory(host / entry)) {
-      result.error = 3;
+      result.error = kPathNotFound;
       return result;
     }
     host /= entry;
@@ -186,13 +186,13 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   }
   const std::string& name = parts.back();
   if (has_wildcard(name)) {
-    result.error = must_exist ? 2 : 3;
+    result.error = must_exist ? kFileNotFound : kPathNotFound;
     return result;
   }
   std::string entry = find_entry(host, name);
   if (entry.empty()) {
     if (must_exist) {
-      result.error = 2;
+      result.error = kFileNotFound;
       return result;
     }
     result.host = host / name;
@@ -214,10 +214,10 @@ bool Drives::current_directory(uint8_t drive_number, std::string& out) const {
   return true;
 }
 
-int Drives::change_directory(const std::string& dos_path) {
+DosError Drives::change_directory(const std::string& dos_path) {
   // Resolve a file name inside the folder, then take the folder's components back.
   Resolved r = resolve(dos_path, true);
-  if (r.error || !host_is_directory(r.host)) return 3;
+  if (r.error || !host_is_directory(r.host)) return kPathNotFound;
   std::string rest = dos_path;
   Drive* d = &c_;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -230,7 +230,7 @@ int Drives::change_directory(const std::string& dos_path) {
     if (!name.empty() && name != ".") parts.push_back(name);
   }
   d->current = parts;
-  return 0;
+  return kNoError;
 }
 
 }  // namespace machine

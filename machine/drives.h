@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/dos_error.h"
+
 namespace machine {
 
 struct MachineConfig;
@@ -22,7 +24,7 @@ class Drives {
   void configure(const MachineConfig& config);
 
   struct Resolved {
-    int error = 0;  // 0, or the MS-DOS error code: 2 file not found, 3 path not found
+    DosError error = kNoError;  // or kFileNotFound, kPathNotFound
     std::filesystem::path host;
     bool exists = false;  // the last component names something on the host
   };
@@ -30,8 +32,8 @@ class Drives {
   // finds them): 'C' console, 'N' a device that takes every byte and gives none, 0 none.
   static char device(const std::string& dos_path);
 
-  // `must_exist`: a missing last component is error 2 (open, delete); otherwise it is resolved
-  // to the name as given, in the folder found (create).
+  // `must_exist`: a missing last component is kFileNotFound (open, delete); otherwise it is
+  // resolved to the name as given, in the folder found (create).
   Resolved resolve(const std::string& dos_path, bool must_exist) const;
 
   // 0 for A:, 2 for C:.
@@ -39,8 +41,9 @@ class Drives {
   // The current directory of a drive (0 A:, 2 C:) without drive and leading backslash, as
   // int 21h 47h answers it; false for a drive that does not exist.
   bool current_directory(uint8_t drive, std::string& out) const;
-  // Changes the current directory of the drive the path names (int 21h 3Bh): 0 or error 3.
-  int change_directory(const std::string& dos_path);
+  // Changes the current directory of the drive the path names (int 21h 3Bh): kNoError or
+  // kPathNotFound.
+  DosError change_directory(const std::string& dos_path);
 
  private:
   struct Drive {

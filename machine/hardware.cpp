@@ -2,7 +2,8 @@
 // the monitor's snapshot.
 #include "machine/hardware.h"
 
-#include "machine/machine.h"
+#include "machine/core.h"
+#include "machine/key_codes.h"
 #include "machine/work_area.h"
 
 namespace machine {
@@ -14,7 +15,7 @@ constexpr uint32_t kKcgWindowEnd = 0xA5000;
 
 }  // namespace
 
-Hardware::Hardware(Machine& machine) : machine_(machine) {}
+Hardware::Hardware(Core& machine) : machine_(machine) {}
 Hardware::~Hardware() = default;
 
 void Hardware::power_on() {
@@ -51,9 +52,9 @@ void Hardware::mem_write(uint32_t linear, uint8_t value) {
 }
 
 bool Hardware::push_key(uint16_t key_code) {
-  // STOP (60h) and COPY (61h) are the BIOS's own keys: nothing goes into the buffer.
-  const uint8_t scan = static_cast<uint8_t>(key_code >> 8);
-  if (scan == 0x60 || scan == 0x61) return true;
+  // STOP and COPY are the BIOS's own keys: nothing goes into the buffer.
+  const uint8_t scan = scan_code_of(key_code);
+  if (scan == kKeyStopScan || scan == kKeyCopyScan) return true;
   return keys_.push(key_code);
 }
 bool Hardware::pop_key(uint16_t& key_code) {

@@ -19,11 +19,11 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class Hardware {
  public:
-  explicit Hardware(Machine& machine);
+  explicit Hardware(Core& machine);
   ~Hardware();
   Hardware(const Hardware&) = delete;
   Hardware& operator=(const Hardware&) = delete;
@@ -97,7 +97,7 @@ class Hardware {
   void changed_if(bool changed);
   void buzzer_changed(bool was_sounding);
 
-  Machine& machine_;
+  Core& machine_;
   KeyBuffer keys_;
   Crt crt_;
   Graphics graphics_;

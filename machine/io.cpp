@@ -1,7 +1,7 @@
 // The I/O ports of the emulated PC-9801: one switch, a register on each case. Ports that no
 // device claims read FFh and ignore writes; write-only registers read FFh too.
+#include "machine/core.h"
 #include "machine/hardware.h"
-#include "machine/machine.h"
 
 namespace machine {
 

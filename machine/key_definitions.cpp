@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "machine/machine.h"
+#include "machine/core.h"
 
 namespace machine {
 
@@ -43,19 +43,19 @@ void KeyDefinitions::set_definition(int key, const std::string& bytes) {
   std::memcpy(slot.data(), bytes.data(), n);
 }
 
-int KeyDefinitions::read(Machine& m, uint16_t key, uint16_t seg, uint16_t off) const {
+int KeyDefinitions::read(Core& m, uint16_t key, uint16_t seg, uint16_t off) const {
   if (key > kKeys) return 1;
   int first = key == 0 ? 1 : key, last = key == 0 ? kKeys : key;
   for (int k = first; k <= last; ++k) {
     for (int i = 0; i < slot_size(k); ++i) {
-      m.write8(Machine::linear(seg, off), slots_[k][i]);
+      m.write8(Core::linear(seg, off), slots_[k][i]);
       off = static_cast<uint16_t>(off + 1);
     }
   }
   return 0;
 }
 
-int KeyDefinitions::set(Machine& m, uint16_t key, uint16_t seg, uint16_t off) {
+int KeyDefinitions::set(Core& m, uint16_t key, uint16_t seg, uint16_t off) {
   if (key > kKeys) return 1;
   int first = key == 0 ? 1 : key, last = key == 0 ? kKeys : key;
   for (int k = first; k <= last; ++k) {
@@ -63,7 +63,7 @@ int KeyDefinitions::set(Machine& m, uint16_t key, uint16_t seg, uint16_t off) {
     std::string bytes;
     bool ended = false;
     for (int i = 0; i < size; ++i) {
-      uint8_t b = m.read8(Machine::linear(seg, static_cast<uint16_t>(off + i)));
+      uint8_t b = m.read8(Core::linear(seg, static_cast<uint16_t>(off + i)));
       if (b == 0) ended = true;
       if (!ended) bytes += static_cast<char>(b);
     }

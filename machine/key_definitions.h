@@ -14,7 +14,7 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 class KeyDefinitions {
  public:
@@ -26,8 +26,8 @@ class KeyDefinitions {
   void reset();
 
   // 0, or 1 (invalid function) for a key number that does not exist.
-  int read(Machine& machine, uint16_t key, uint16_t seg, uint16_t off) const;
-  int set(Machine& machine, uint16_t key, uint16_t seg, uint16_t off);
+  int read(Core& machine, uint16_t key, uint16_t seg, uint16_t off) const;
+  int set(Core& machine, uint16_t key, uint16_t seg, uint16_t off);
 
   // The key number behind a keyboard scan code, 0 for keys without a definition.
   static int key_for_scan(uint8_t scan);

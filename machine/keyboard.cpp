@@ -1,10 +1,10 @@
 // The key buffer and the keyboard functions of int 18h. A program that finds the buffer empty
-// makes the machine ask the front end to wait for input (Machine::idle), so that polling the
+// makes the machine ask the front end to wait for input (Core::idle), so that polling the
 // keyboard costs the host no CPU.
 #include "machine/keyboard.h"
 
+#include "machine/core.h"
 #include "machine/hardware.h"
-#include "machine/machine.h"
 
 namespace machine {
 

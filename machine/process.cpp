@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "machine/core.h"
 #include "machine/dos_files.h"
 #include "machine/dos_layout.h"
 #include "machine/dos_memory.h"
-#include "machine/machine.h"
 
 namespace machine {
 
@@ -16,28 +16,44 @@ void put16(uint8_t* p, uint16_t value) {
   p[1] = static_cast<uint8_t>(value >> 8);
 }
 
-std::string environment_bytes(const MachineConfig& config) {
+// The block's strings "NAME=value\0..." that fit, and (when asked) those left out.
+std::string environment_strings(const MachineConfig& config, std::vector<std::string>* left_out) {
   std::string program_path = "A:\\" + config.program_name;
   // Room for the end of the strings, the count and the path.
   size_t tail = 1 + 2 + program_path.size() + 1;
   std::string env;
   for (const std::string& s : config.environment) {
     // A string with a zero byte in it would end early; an empty one would end the strings.
-    if (s.empty() || s.find('\0') != std::string::npos) continue;
-    if (env.size() + s.size() + 1 + tail > kMaxEnvironment) continue;
+    const bool fits = !s.empty() && s.find('\0') == std::string::npos &&
+                      env.size() + s.size() + 1 + tail <= kMaxEnvironment;
+    if (!fits) {
+      if (left_out) left_out->push_back(s);
+      continue;
+    }
     env += s;
     env += '\0';
   }
+  return env;
+}
+
+std::string environment_bytes(const MachineConfig& config) {
+  std::string env = environment_strings(config, nullptr);
   // The empty string that ends the strings (the block's first byte when there are none).
   env += '\0';
   env += '\x01';
   env += '\0';
-  env += program_path;
+  env += "A:\\" + config.program_name;
   env += '\0';
   return env;
 }
 
 }  // namespace
+
+std::vector<std::string> environment_left_out(const MachineConfig& config) {
+  std::vector<std::string> left_out;
+  environment_strings(config, &left_out);
+  return left_out;
+}
 
 std::string command_tail(const std::vector<std::string>& args) {
   std::string tail;
@@ -55,7 +71,7 @@ std::string owner_name(const std::string& program_name) {
   return name;
 }
 
-Process create_process(Machine& m, Arena& arena, const std::vector<std::string>& args) {
+Process create_process(Core& m, Arena& arena, const std::vector<std::string>& args) {
   const MachineConfig& config = m.config();
   std::string env = environment_bytes(config);
   uint16_t env_paragraphs = static_cast<uint16_t>((env.size() + 15) / 16);
@@ -96,7 +112,7 @@ Process create_process(Machine& m, Arena& arena, const std::vector<std::string>&
   return p;
 }
 
-void write_job_file_table(Machine& m, uint16_t psp, const FileTable& files) {
+void write_job_file_table(Core& m, uint16_t psp, const FileTable& files) {
   uint8_t* table = m.ram() + (static_cast<uint32_t>(psp) << 4) + 0x18;
   for (int i = 0; i < FileTable::kHandles; ++i) {
     table[i] = files.table_byte(static_cast<uint16_t>(i));

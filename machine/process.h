@@ -14,27 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "machine/config.h"
+
 namespace machine {
 
 class Arena;
 class FileTable;
-class Machine;
+class Core;
 
 struct Process {
   uint16_t environment = 0;  // segment of the environment block
   uint16_t psp = 0;          // segment of the PSP, the first of the program's block
 };
 
-// The longest environment MS-DOS keeps: strings that do not fit are left out.
-inline constexpr size_t kMaxEnvironment = 32 * 1024 - 256;
-inline constexpr size_t kMaxCommandTail = 126;
-
-Process create_process(Machine& machine, Arena& arena, const std::vector<std::string>& args);
+Process create_process(Core& machine, Arena& arena, const std::vector<std::string>& args);
 
 // The job file table of the PSP in step with the handles.
-void write_job_file_table(Machine& machine, uint16_t psp, const FileTable& files);
+void write_job_file_table(Core& machine, uint16_t psp, const FileTable& files);
 
-// The command tail: the arguments joined by blanks, cut to 126 bytes.
+// The command tail: the arguments joined by blanks, cut to kMaxCommandTail bytes.
 std::string command_tail(const std::vector<std::string>& args);
 
 // The program's name without its extension, as the memory blocks name their owner.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "machine/machine.h"
+#include "machine/core.h"
 
 namespace machine {
 
@@ -21,10 +21,10 @@ void append_byte(std::string& text, uint8_t b) {
   }
 }
 
-std::string read_until(Machine& m, uint16_t seg, uint16_t off, uint8_t end) {
+std::string read_until(Core& m, uint16_t seg, uint16_t off, uint8_t end) {
   std::string text;
   for (size_t i = 0; i < kMaxTraceText; ++i) {
-    uint8_t b = m.read8(Machine::linear(seg, static_cast<uint16_t>(off + i)));
+    uint8_t b = m.read8(Core::linear(seg, static_cast<uint16_t>(off + i)));
     if (b == end) return text;
     append_byte(text, b);
   }
@@ -69,7 +69,7 @@ void trace_interrupt_ended(std::ostream& out, uint8_t vector, const Regs& b,
   out << '\n';
 }
 
-std::string trace_argument(Machine& m, uint8_t vector, const Regs& r) {
+std::string trace_argument(Core& m, uint8_t vector, const Regs& r) {
   if (vector != 0x21) return {};
   switch (r.ah()) {
     case 0x09:  // string ended by "$"
@@ -89,7 +89,7 @@ std::string trace_argument(Machine& m, uint8_t vector, const Regs& r) {
       std::string text;
       size_t n = r.cx < kMaxTraceText ? r.cx : kMaxTraceText;
       for (size_t i = 0; i < n; ++i) {
-        append_byte(text, m.read8(Machine::linear(r.ds, static_cast<uint16_t>(r.dx + i))));
+        append_byte(text, m.read8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i))));
       }
       if (r.cx > n) text += "...";
       return text;

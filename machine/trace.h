@@ -14,7 +14,7 @@
 
 namespace machine {
 
-class Machine;
+class Core;
 
 void trace_port_out(std::ostream& out, uint16_t port, uint8_t value);
 void trace_port_in(std::ostream& out, uint16_t port, uint8_t value);
@@ -26,6 +26,6 @@ void trace_interrupt_ended(std::ostream& out, uint8_t vector, const Regs& before
                            const std::string& text);
 // The text a request takes (a path at DS:DX, a "$"-ended string, the bytes of a write), read
 // before the request runs, with control bytes, '"' and '\' written as \xHH; empty for others.
-std::string trace_argument(Machine& machine, uint8_t vector, const Regs& regs);
+std::string trace_argument(Core& machine, uint8_t vector, const Regs& regs);
 
 }  // namespace machine

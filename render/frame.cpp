@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "machine/font_rom.h"
 #include "render/text_cells.h"
@@ -31,17 +32,28 @@ std::array<Rgb, 16> palette_of(const machine::DisplaySnapshot& s) {
   return lut;
 }
 
+// A plane byte's eight dots spread one to a nibble: the leftmost dot (bit 7) in the lowest
+// nibble. Four planes shifted by 0-3 and OR-ed give the eight colour codes of a byte at once.
+constexpr std::array<uint32_t, 256> make_spread() {
+  std::array<uint32_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (unsigned x = 0; x < 8; ++x) {
+      if (byte & (0x80u >> x)) table[byte] |= 1u << (4 * x);
+    }
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kSpread = make_spread();
+
 void draw_graphics(const machine::DisplaySnapshot& s, Frame& frame) {
   const std::array<Rgb, 16> lut = palette_of(s);
   const auto& page = s.plane[s.display_page & 1];
   uint8_t* out = frame.rgb.data();
   for (int offset = 0; offset < kBytesPerLine * kFrameHeight; ++offset) {
-    const unsigned b = page[0][offset], r = page[1][offset], g = page[2][offset],
-                   i = page[3][offset];
-    for (int shift = 7; shift >= 0; --shift) {
-      const unsigned code = ((b >> shift) & 1) | ((r >> shift) & 1) << 1 | ((g >> shift) & 1) << 2 |
-                            ((i >> shift) & 1) << 3;
-      const Rgb c = lut[code];
+    uint32_t codes = kSpread[page[0][offset]] | kSpread[page[1][offset]] << 1 |
+                     kSpread[page[2][offset]] << 2 | kSpread[page[3][offset]] << 3;
+    for (int x = 0; x < 8; ++x, codes >>= 4) {
+      const Rgb c = lut[codes & 0x0F];
       *out++ = c.r;
       *out++ = c.g;
       *out++ = c.b;
@@ -54,19 +66,24 @@ Rgb text_colour(uint8_t attr) {
           static_cast<uint8_t>(attr & 0x20 ? 255 : 0)};
 }
 
-// The eight dots of glyph line `line` (0-15) that the cell shows.
-uint8_t glyph_line(const TextCell& cell, int line) {
+// The cell's glyph lines: line l (0-15) is glyph[l * stride].
+struct GlyphLines {
+  const uint8_t* glyph;
+  int stride;
+};
+
+GlyphLines glyph_lines(const TextCell& cell) {
   const uint8_t lo = static_cast<uint8_t>(cell.code), hi = static_cast<uint8_t>(cell.code >> 8);
   switch (cell.kind) {
     case CellKind::kSingle:
-      return machine::font_ank(lo)[line];
+      return {machine::font_ank(lo), 1};
     case CellKind::kKanjiOne:
     case CellKind::kKanjiLeft:
-      return machine::font_kanji(lo, hi)[2 * line];
+      return {machine::font_kanji(lo, hi), 2};
     case CellKind::kKanjiRight:
-      return machine::font_kanji(lo, hi)[2 * line + 1];
+      return {machine::font_kanji(lo, hi) + 1, 2};
   }
-  return 0;
+  return {nullptr, 0};
 }
 
 struct RowLayout {
@@ -88,10 +105,11 @@ void draw_cell(const machine::DisplaySnapshot& s, const RowLayout& lay, const Te
   const bool underline = attr & 0x08;
   const bool vline = (attr & 0x10) && s.vertical_line_mode;
   const Rgb colour = text_colour(attr);
+  const GlyphLines glyph = visible ? glyph_lines(cell) : GlyphLines{nullptr, 0};
   for (int l = 0; l < lay.height; ++l) {
     const int gl = l - lay.top;
     unsigned dots = 0;
-    if (visible && gl >= 0 && gl < 16) dots = glyph_line(cell, gl);
+    if (glyph.glyph && gl >= 0 && gl < 16) dots = glyph.glyph[gl * glyph.stride];
     if (underline && l == lay.height - 1) dots = 0xFF;
     if (vline) dots |= 0x08;
     if (reverse) dots ^= 0xFF;

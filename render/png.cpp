@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace render {
@@ -17,43 +15,33 @@ bool fail(std::string* error, const std::string& message) {
 
 }  // namespace
 
-bool write_png(const Frame& frame, const std::string& path, std::string* error) {
+bool encode_png(const Frame& frame, std::string& png, std::string* error) {
   if (frame.rgb.size() != static_cast<size_t>(kFrameWidth) * kFrameHeight * 3) {
     return fail(error, "frame has the wrong size");
   }
-  return write_png_rgb(frame.rgb.data(), kFrameWidth, kFrameHeight, path, error);
+  return encode_png_rgb(frame.rgb.data(), kFrameWidth, kFrameHeight, png, error);
 }
 
-bool write_png_rgb(const uint8_t* rgb, int width, int height, const std::string& path,
-                   std::string* error) {
+bool encode_png_rgb(const uint8_t* rgb, int width, int height, std::string& png,
+                    std::string* error) {
   if (width <= 0 || height <= 0) return fail(error, "picture has no pixels");
-  const std::string tmp = path + ".tmp";
-  FILE* file = std::fopen(tmp.c_str(), "wb");
-  if (!file) return fail(error, path + ": " + std::strerror(errno));
-
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  const bool encoded = png_image_write_to_stdio(&image, file, 0, rgb, width * 3, nullptr) != 0;
-  std::string message = encoded ? "" : path + ": " + image.message;
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  bool encoded = png_image_write_to_memory(&image, nullptr, &size, 0, rgb, width * 3, nullptr) != 0;
+  if (encoded) {
+    png.assign(size, '\0');
+    encoded = png_image_write_to_memory(&image, png.data(), &size, 0, rgb, width * 3, nullptr) != 0;
+    png.resize(size);
+  }
+  const std::string message = encoded ? "" : std::string(image.message);
   png_image_free(&image);
-  // A full disk shows up when the buffered data is flushed.
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  if (encoded && !flushed) message = path + ": " + std::strerror(errno);
-  const bool closed = std::fclose(file) == 0;
-  if (encoded && flushed && !closed) message = path + ": " + std::strerror(errno);
-  if (!message.empty()) {
-    std::remove(tmp.c_str());
-    return fail(error, message);
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    message = path + ": " + std::strerror(errno);
-    std::remove(tmp.c_str());
-    return fail(error, message);
-  }
+  if (!encoded) return fail(error, message);
   return true;
 }
 

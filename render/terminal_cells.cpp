@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 #include "render/text_cells.h"
 
 namespace render {
@@ -48,7 +48,7 @@ Rgb text_colour(uint8_t attr) {
 
 void set_text(TerminalCell& cell, char32_t c) {
   std::string utf8;
-  append_utf8(utf8, c);
+  charset::append_utf8(utf8, c);
   cell.text_len = static_cast<uint8_t>(utf8.size() < cell.text.size() ? utf8.size() : 4);
   for (size_t i = 0; i < cell.text_len; ++i) cell.text[i] = utf8[i];
 }
@@ -101,12 +101,14 @@ void clear_word_spaces(TerminalScreen& out, int row,
   }
 }
 
-}  // namespace
+// The colours of a cell (16 palette colours at most): the commonest is its background, the
+// next commonest the colour of what is drawn on it.
+struct CellColours {
+  Rgb bg, fg;
+  int distinct = 0;
+};
 
-GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_height) {
-  const int x0 = col * kCellWidth, y0 = row * cell_height;
-  const int h = cell_height;
-  // The colours of the cell and how many pixels each has (16 palette colours at most).
+CellColours count_colours(const Frame& graphics, int x0, int y0, int h) {
   Rgb colours[16];
   int counts[16] = {};
   int distinct = 0;
@@ -126,102 +128,124 @@ GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_hei
   for (int i = 1; i < distinct; ++i) {
     if (counts[i] > counts[bg]) bg = i;
   }
-  GraphicsCell out;
-  out.bg = colours[bg];
-  out.fg = colours[bg];
-  if (distinct <= 1) return out;
+  if (distinct <= 1) return {colours[bg], colours[bg], distinct};
   int shape = bg == 0 ? 1 : 0;
   for (int i = 0; i < distinct; ++i) {
     if (i != bg && counts[i] > counts[shape]) shape = i;
   }
-  out.fg = colours[shape];
+  return {colours[bg], colours[shape], distinct};
+}
 
-  const Rgb back = out.bg;
-  auto set = [&](int x, int y) {  // frame coordinates; outside the picture nothing is set
+// The pixels of one cell and of its neighbours: set where they differ from the cell's background.
+struct CellPixels {
+  const Frame& graphics;
+  int x0, y0, h;
+  Rgb back;
+  // Frame coordinates; outside the picture nothing is set.
+  bool set(int x, int y) const {
     if (x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return false;
     return !(graphics.pixel(x, y) == back);
-  };
-  auto in = [&](int x, int y) { return set(x0 + x, y0 + y); };
+  }
+  // Coordinates within the cell.
+  bool in(int x, int y) const { return set(x0 + x, y0 + y); }
+};
 
-  // Rows that carry a horizontal line: a run of four set pixels or more (half a cell), or one that
-  // runs on into the cell to the left or right. Columns likewise for vertical lines.
+struct LineBands {
   Bands rows, cols;
-  for (int y = 0; y < h; ++y) {
+};
+
+// Rows that carry a horizontal line: a run of four set pixels or more (half a cell), or one that
+// runs on into the cell to the left or right. Columns likewise for vertical lines.
+LineBands line_bands(const CellPixels& p) {
+  LineBands bands;
+  for (int y = 0; y < p.h; ++y) {
     int run = 0, n = 0;
     for (int x = 0; x < kCellWidth; ++x) {
-      run = in(x, y) ? run + 1 : 0;
+      run = p.in(x, y) ? run + 1 : 0;
       if (run > n) n = run;
     }
-    if (n >= 4 || (in(0, y) && set(x0 - 1, y0 + y)) || (in(7, y) && set(x0 + 8, y0 + y))) {
-      rows.add(y);
+    if (n >= 4 || (p.in(0, y) && p.set(p.x0 - 1, p.y0 + y)) ||
+        (p.in(7, y) && p.set(p.x0 + 8, p.y0 + y))) {
+      bands.rows.add(y);
     }
   }
   for (int x = 0; x < kCellWidth; ++x) {
     int run = 0, n = 0;
-    for (int y = 0; y < h; ++y) {
-      run = in(x, y) ? run + 1 : 0;
+    for (int y = 0; y < p.h; ++y) {
+      run = p.in(x, y) ? run + 1 : 0;
       if (run > n) n = run;
     }
-    if (n >= 4 || (in(x, 0) && set(x0 + x, y0 - 1)) || (in(x, h - 1) && set(x0 + x, y0 + h))) {
-      cols.add(x);
+    if (n >= 4 || (p.in(x, 0) && p.set(p.x0 + x, p.y0 - 1)) ||
+        (p.in(x, p.h - 1) && p.set(p.x0 + x, p.y0 + p.h))) {
+      bands.cols.add(x);
     }
   }
-  bool lines = rows.thin() && cols.thin() && !(rows.empty() && cols.empty());
-  for (int y = 0; lines && y < h; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      if (in(x, y) && !rows.has(y) && !cols.has(x)) {
-        lines = false;
-        break;
-      }
-    }
-  }
-  if (lines) {
-    if (cols.empty()) {
-      out.ch = U'─';
-      return out;
-    }
-    if (rows.empty()) {
-      out.ch = U'│';
-      return out;
-    }
-    // An arm where the line runs on past the crossing, inside the cell or into the next one.
-    unsigned arms = 0;
-    for (int y = 0; y < h; ++y) {
-      if (!rows.has(y)) continue;
-      for (int x = 0; x < cols.first(); ++x) arms |= in(x, y) ? 1 : 0;
-      for (int x = cols.last() + 1; x < kCellWidth; ++x) arms |= in(x, y) ? 2 : 0;
-      if (in(0, y) && set(x0 - 1, y0 + y)) arms |= 1;
-      if (in(7, y) && set(x0 + 8, y0 + y)) arms |= 2;
-    }
-    for (int x = 0; x < kCellWidth; ++x) {
-      if (!cols.has(x)) continue;
-      for (int y = 0; y < rows.first(); ++y) arms |= in(x, y) ? 4 : 0;
-      for (int y = rows.last() + 1; y < h; ++y) arms |= in(x, y) ? 8 : 0;
-      if (in(x, 0) && set(x0 + x, y0 - 1)) arms |= 4;
-      if (in(x, h - 1) && set(x0 + x, y0 + h)) arms |= 8;
-    }
-    if ((arms & 3) == 0) {
-      out.ch = U'│';
-    } else if ((arms & 12) == 0) {
-      out.ch = U'─';
-    } else {
-      out.ch = junction(arms);
-    }
-    return out;
-  }
+  return bands;
+}
 
-  // Any other shape (lettering, shadows): the quarters at least three eighths covered.
+// The cell holds thin lines and nothing else: every set pixel lies on one of the bands.
+bool only_thin_lines(const CellPixels& p, const LineBands& b) {
+  if (!b.rows.thin() || !b.cols.thin() || (b.rows.empty() && b.cols.empty())) return false;
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      if (p.in(x, y) && !b.rows.has(y) && !b.cols.has(x)) return false;
+    }
+  }
+  return true;
+}
+
+// The box-drawing character of thin lines: a line, or a junction with an arm where a line runs
+// on past the crossing, inside the cell or into the next one.
+char32_t line_character(const CellPixels& p, const LineBands& b) {
+  if (b.cols.empty()) return U'─';
+  if (b.rows.empty()) return U'│';
+  unsigned arms = 0;
+  for (int y = 0; y < p.h; ++y) {
+    if (!b.rows.has(y)) continue;
+    for (int x = 0; x < b.cols.first(); ++x) arms |= p.in(x, y) ? 1 : 0;
+    for (int x = b.cols.last() + 1; x < kCellWidth; ++x) arms |= p.in(x, y) ? 2 : 0;
+    if (p.in(0, y) && p.set(p.x0 - 1, p.y0 + y)) arms |= 1;
+    if (p.in(7, y) && p.set(p.x0 + 8, p.y0 + y)) arms |= 2;
+  }
+  for (int x = 0; x < kCellWidth; ++x) {
+    if (!b.cols.has(x)) continue;
+    for (int y = 0; y < b.rows.first(); ++y) arms |= p.in(x, y) ? 4 : 0;
+    for (int y = b.rows.last() + 1; y < p.h; ++y) arms |= p.in(x, y) ? 8 : 0;
+    if (p.in(x, 0) && p.set(p.x0 + x, p.y0 - 1)) arms |= 4;
+    if (p.in(x, p.h - 1) && p.set(p.x0 + x, p.y0 + p.h)) arms |= 8;
+  }
+  if ((arms & 3) == 0) return U'│';
+  if ((arms & 12) == 0) return U'─';
+  return junction(arms);
+}
+
+// Any other shape (lettering, shadows): the quarters at least three eighths covered.
+char32_t block_character(const CellPixels& p) {
   unsigned quarters = 0;
-  const int half_h = h / 2;
+  const int half_h = p.h / 2;
   for (int q = 0; q < 4; ++q) {
     const int qx = (q & 1) * 4, qy = (q >> 1) * half_h;
     int n = 0;
     for (int y = qy; y < qy + half_h; ++y) {
-      for (int x = qx; x < qx + 4; ++x) n += in(x, y);
+      for (int x = qx; x < qx + 4; ++x) n += p.in(x, y);
     }
     if (8 * n >= 3 * 4 * half_h) quarters |= 1u << q;
   }
-  out.ch = kBlocks[quarters];
+  return kBlocks[quarters];
+}
+
+}  // namespace
+
+GraphicsCell graphics_cell(const Frame& graphics, int row, int col, int cell_height) {
+  const int x0 = col * kCellWidth, y0 = row * cell_height;
+  const CellColours colours = count_colours(graphics, x0, y0, cell_height);
+  GraphicsCell out;
+  out.bg = colours.bg;
+  out.fg = colours.fg;
+  if (colours.distinct <= 1) return out;
+  const CellPixels pixels{graphics, x0, y0, cell_height, colours.bg};
+  const LineBands bands = line_bands(pixels);
+  out.ch = only_thin_lines(pixels, bands) ? line_character(pixels, bands) : block_character(pixels);
   return out;
 }
 

@@ -1,6 +1,6 @@
 #include "render/text_cells.h"
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 
 namespace render {
 
@@ -14,11 +14,11 @@ TextRow decode_text_row(const machine::DisplaySnapshot& snapshot, int row) {
     cell.code = word;
     if ((word & 0xFF00) == 0) {
       cell.kind = CellKind::kSingle;
-      cell.ch = ank_to_unicode(static_cast<uint8_t>(word));
+      cell.ch = charset::ank_to_unicode(static_cast<uint8_t>(word));
       continue;
     }
-    cell.ch = kanji_word_to_unicode(word);
-    if (is_one_cell_kanji(word)) {
+    cell.ch = charset::kanji_word_to_unicode(word);
+    if (charset::is_one_cell_kanji(word)) {
       cell.kind = CellKind::kKanjiOne;
       continue;
     }

@@ -21,7 +21,7 @@ struct TextCell {
   uint16_t code = 0x0020;  // the code word of the character the cell shows (for a right cell: the
                            // word of the left cell, whatever this cell holds)
   uint8_t attr = 0;        // this cell's own attribute byte
-  char32_t ch = U' ';      // the character as Unicode (kReplacement when it has none)
+  char32_t ch = U' ';      // the character as Unicode (charset::kReplacement when it has none)
 };
 
 using TextRow = std::array<TextCell, machine::kTextColumns>;

@@ -1,6 +1,6 @@
 #include "render/text_dump.h"
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 #include "render/text_cells.h"
 
 namespace render {
@@ -18,7 +18,7 @@ void append_hex(std::string& out, unsigned value, int digits) {
 std::string text_row_utf8(const machine::DisplaySnapshot& snapshot, int row) {
   std::string out;
   for (const TextCell& cell : decode_text_row(snapshot, row)) {
-    if (cell.kind != CellKind::kKanjiRight) append_utf8(out, cell.ch);
+    if (cell.kind != CellKind::kKanjiRight) charset::append_utf8(out, cell.ch);
   }
   return out;
 }

@@ -6,26 +6,11 @@ namespace host {
 
 namespace {
 
-// The keys by the names of the one key table.
-KeyCode named(const char* name) {
-  return key_for_name(name).value_or(0);
-}
-const KeyCode kEsc = named("esc"), kEnter = named("enter"), kTab = named("tab"), kBs = named("bs");
-const KeyCode kUp = named("up"), kDown = named("down"), kLeft = named("left"),
-              kRight = named("right");
-const KeyCode kHome = named("home"), kHelp = named("help"), kIns = named("ins"),
-              kDel = named("del");
-const KeyCode kRollUp = named("rollup"), kRollDown = named("rolldown");
-
-// f1-f10: 6200h-6B00h; with SHIFT 8200h-8B00h, with CTRL 9200h-9B00h.
+// f1-f10, with SHIFT or CTRL.
 KeyCode function_key(int n, int modifiers) {
-  int base = 0x62;
-  if (modifiers & 4) {
-    base = 0x92;
-  } else if (modifiers & 1) {
-    base = 0x82;
-  }
-  return static_cast<KeyCode>((base + n - 1) << 8);
+  if (modifiers & 4) return function_key_code(n, kKeyCtrlF1Scan);
+  if (modifiers & 1) return function_key_code(n, kKeyShiftF1Scan);
+  return function_key_code(n);
 }
 
 // The xterm modifier parameter (1 + bits: 1 shift, 2 alt, 4 ctrl) as bits.
@@ -38,17 +23,17 @@ std::optional<KeyCode> csi_key(const std::vector<int>& params, char final_byte) 
   const int mods = modifier_bits(params.size() > 1 ? params[1] : 0);
   switch (final_byte) {
     case 'A':
-      return kUp;
+      return kKeyUp;
     case 'B':
-      return kDown;
+      return kKeyDown;
     case 'C':
-      return kRight;
+      return kKeyRight;
     case 'D':
-      return kLeft;
+      return kKeyLeft;
     case 'H':
-      return kHome;
+      return kKeyHome;
     case 'F':
-      return kHelp;
+      return kKeyHelp;
     case 'P':
       return function_key(1, mods);
     case 'Q':
@@ -61,18 +46,18 @@ std::optional<KeyCode> csi_key(const std::vector<int>& params, char final_byte) 
       switch (first) {
         case 1:
         case 7:
-          return kHome;
+          return kKeyHome;
         case 2:
-          return kIns;
+          return kKeyIns;
         case 3:
-          return kDel;
+          return kKeyDel;
         case 4:
         case 8:
-          return kHelp;
+          return kKeyHelp;
         case 5:
-          return kRollDown;  // Page Up
+          return kKeyRollDown;  // Page Up
         case 6:
-          return kRollUp;  // Page Down
+          return kKeyRollUp;  // Page Down
         case 11:
         case 12:
         case 13:
@@ -95,7 +80,7 @@ std::optional<KeyCode> csi_key(const std::vector<int>& params, char final_byte) 
 
 // SS3 sequences (ESC O A ...) share their final bytes with CSI ones, without parameters.
 std::optional<KeyCode> ss3_key(char c) {
-  if (c == 'M') return kEnter;  // keypad Enter
+  if (c == 'M') return kKeyEnter;  // keypad Enter
   return csi_key({}, c);
 }
 
@@ -104,13 +89,13 @@ std::optional<KeyCode> byte_key(unsigned char b) {
   switch (b) {
     case 0x08:
     case 0x7F:
-      return kBs;
+      return kKeyBs;
     case 0x09:
-      return kTab;
+      return kKeyTab;
     case 0x0D:
-      return kEnter;
+      return kKeyEnter;
     case 0x1B:
-      return kEsc;
+      return kKeyEsc;
     default:
       break;
   }
@@ -124,6 +109,91 @@ size_t utf8_length(unsigned char lead) {
   if (lead >= 0xE0) return 3;
   if (lead >= 0xC0) return 2;
   return 1;
+}
+
+// A step below returns the bytes it used from the front of `s`, or kMore when the bytes there
+// begin a sequence that has not ended yet (never when `complete`: no more bytes will come).
+constexpr size_t kMore = 0;
+
+// Bytes that begin with ESC and turned out to be no sequence (or one cut off): the ESC key on its
+// own, and what followed read again.
+size_t lone_esc(std::vector<KeyCode>& keys) {
+  keys.push_back(kKeyEsc);
+  return 1;
+}
+
+// The Linux console's F1-F5: ESC [ [ A-E (`s` begins with ESC [ [).
+size_t parse_linux_function_key(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+  if (s.size() < 4) return complete ? lone_esc(keys) : kMore;
+  if (s[3] >= 'A' && s[3] <= 'E') keys.push_back(function_key(s[3] - 'A' + 1, 0));
+  return 4;
+}
+
+// CSI (`s` begins with ESC [): parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, a final
+// byte 40h-7Eh. Sequences with a private marker (<, =, >, ?) are read and give no key.
+size_t parse_csi(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+  size_t i = 2;
+  std::vector<int> params;
+  int value = 0;
+  bool digits = false, private_marker = false;
+  for (; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= '0' && c <= '9') {
+      if (value < 10000) value = value * 10 + (c - '0');
+      digits = true;
+    } else if (c == ';') {
+      params.push_back(digits ? value : 0);
+      value = 0;
+      digits = false;
+    } else if (c >= 0x3C && c <= 0x3F) {
+      private_marker = true;
+    } else if (c < 0x30 || c > 0x3F) {
+      break;
+    }
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 &&
+         static_cast<unsigned char>(s[i]) <= 0x2F) {
+    ++i;
+  }
+  if (i >= s.size()) return complete ? lone_esc(keys) : kMore;
+  const auto final_byte = static_cast<unsigned char>(s[i]);
+  if (final_byte < 0x40 || final_byte > 0x7E) return lone_esc(keys);  // not a sequence after all
+  if (digits || !params.empty()) params.push_back(digits ? value : 0);
+  if (!private_marker) {
+    if (auto key = csi_key(params, static_cast<char>(final_byte))) keys.push_back(*key);
+  }
+  return i + 1;
+}
+
+// SS3 (`s` begins with ESC O): one final byte.
+size_t parse_ss3(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+  if (s.size() < 3) return complete ? lone_esc(keys) : kMore;
+  if (auto key = ss3_key(s[2])) keys.push_back(*key);
+  return 3;
+}
+
+// A string only a terminal sends (`s` begins with ESC _, ESC P or ESC ]: APC, DCS, OSC, such as
+// an answer to a query that came late), up to ST, or BEL after OSC: no key. One cut off: the ESC
+// key, and what followed read again (as ESC P typed as Alt+P).
+size_t parse_terminal_string(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+  const bool osc = s[1] == ']';
+  for (size_t i = 2; i < s.size(); ++i) {
+    if (osc && s[i] == '\x07') return i + 1;
+    if (s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '\\') return i + 2;
+  }
+  return complete ? lone_esc(keys) : kMore;
+}
+
+// A UTF-8 character (`s` begins with a byte 80h or above): the yen sign of a Japanese keyboard
+// is the PC-9801's yen key; other characters the PC-9801 keyboard lacks give no key.
+size_t parse_utf8(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+  const auto b = static_cast<unsigned char>(s[0]);
+  const size_t n = utf8_length(b);
+  if (s.size() < n) return complete ? s.size() : kMore;
+  if (n == 2 && b == 0xC2 && static_cast<unsigned char>(s[1]) == 0xA5) {
+    keys.push_back(*key_for_char('\\'));
+  }
+  return n;
 }
 
 }  // namespace
@@ -141,116 +211,58 @@ void KeyParser::add_sequence(std::string sequence, KeyCode key) {
 
 void KeyParser::feed(std::string_view bytes, std::vector<KeyCode>& keys) {
   held_.append(bytes);
-  while (!held_.empty()) {
-    const size_t used = parse_one(keys, false);
-    if (used == 0) return;
-    held_.erase(0, used);
+  size_t at = 0;
+  while (at < held_.size()) {
+    const size_t used = parse_one(std::string_view(held_).substr(at), keys, false);
+    if (used == kMore) break;
+    at += used;
   }
+  held_.erase(0, at);
 }
 
 void KeyParser::timeout(std::vector<KeyCode>& keys) {
-  while (!held_.empty()) {
-    const size_t used = parse_one(keys, true);
-    held_.erase(0, used == 0 ? 1 : used);
+  size_t at = 0;
+  while (at < held_.size()) {
+    const size_t used = parse_one(std::string_view(held_).substr(at), keys, true);
+    at += used == kMore ? 1 : used;
   }
+  held_.clear();
 }
 
-size_t KeyParser::parse_one(std::vector<KeyCode>& keys, bool complete) {
-  const std::string& s = held_;
+size_t KeyParser::parse_one(std::string_view s, std::vector<KeyCode>& keys, bool complete) const {
   const auto b = static_cast<unsigned char>(s[0]);
-  if (b == 0x1B) {
-    // The terminal's own strings first: a whole one is a key, a part of one waits for more.
-    bool prefix = false;
-    for (const Sequence& seq : sequences_) {
-      if (s.compare(0, seq.bytes.size(), seq.bytes) == 0) {
-        keys.push_back(seq.key);
-        return seq.bytes.size();
-      }
-      if (seq.bytes.size() > s.size() && seq.bytes.compare(0, s.size(), s) == 0) prefix = true;
-    }
-    if (s.size() == 1 || (prefix && !complete)) {
-      if (!complete) return 0;
-      keys.push_back(kEsc);
-      return 1;
-    }
-    const char second = s[1];
-    if (second == '[') {
-      // The Linux console's F1-F5: ESC [ [ A-E.
-      if (s.size() >= 3 && s[2] == '[') {
-        if (s.size() < 4) {
-          if (!complete) return 0;
-          keys.push_back(kEsc);
-          return 1;
-        }
-        if (s[3] >= 'A' && s[3] <= 'E') keys.push_back(function_key(s[3] - 'A' + 1, 0));
-        return 4;
-      }
-      // CSI: parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, a final byte 40h-7Eh.
-      size_t i = 2;
-      std::vector<int> params;
-      int value = 0;
-      bool digits = false, private_marker = false;
-      while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= '0' && c <= '9') {
-          if (value < 10000) value = value * 10 + (c - '0');
-          digits = true;
-        } else if (c == ';') {
-          params.push_back(digits ? value : 0);
-          value = 0;
-          digits = false;
-        } else if (c >= 0x3C && c <= 0x3F) {
-          private_marker = true;
-        } else if (c < 0x30 || c > 0x3F) {
-          break;
-        }
-        ++i;
-      }
-      while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 &&
-             static_cast<unsigned char>(s[i]) <= 0x2F) {
-        ++i;
-      }
-      if (i >= s.size()) {
-        if (!complete) return 0;
-        keys.push_back(kEsc);
-        return 1;
-      }
-      const auto final_byte = static_cast<unsigned char>(s[i]);
-      if (final_byte < 0x40 || final_byte > 0x7E) {
-        // Not a sequence after all: ESC, and the rest read again.
-        keys.push_back(kEsc);
-        return 1;
-      }
-      if (digits || !params.empty()) params.push_back(digits ? value : 0);
-      if (!private_marker) {
-        if (auto key = csi_key(params, static_cast<char>(final_byte))) keys.push_back(*key);
-      }
-      return i + 1;
-    }
-    if (second == 'O') {
-      if (s.size() < 3) {
-        if (!complete) return 0;
-        keys.push_back(kEsc);
-        return 1;
-      }
-      if (auto key = ss3_key(s[2])) keys.push_back(*key);
-      return 3;
-    }
-    // ESC before another key (Alt+key, or two keys typed quickly): the ESC key on its own.
-    keys.push_back(kEsc);
-    return 1;
-  }
-  if (b >= 0x80) {
-    const size_t n = utf8_length(b);
-    if (s.size() < n) return complete ? s.size() : 0;
-    // The yen sign of a Japanese keyboard is the PC-9801's yen key.
-    if (n == 2 && b == 0xC2 && static_cast<unsigned char>(s[1]) == 0xA5) {
-      keys.push_back(*key_for_char('\\'));
-    }
-    return n;
-  }
+  if (b == 0x1B) return parse_escape(s, keys, complete);
+  if (b >= 0x80) return parse_utf8(s, keys, complete);
   if (auto key = byte_key(b)) keys.push_back(*key);
   return 1;
+}
+
+size_t KeyParser::parse_escape(std::string_view s, std::vector<KeyCode>& keys,
+                               bool complete) const {
+  // No sequence is longer than kLongestSequence bytes: one that has not ended within them will
+  // not end, and waiting for more would hold a paste back (and read it again) without end.
+  if (s.size() >= kLongestSequence) {
+    s = s.substr(0, kLongestSequence);
+    complete = true;
+  }
+  // The terminal's own strings first: a whole one is a key, a part of one waits for more.
+  bool prefix = false;
+  for (const Sequence& seq : sequences_) {
+    if (s.substr(0, seq.bytes.size()) == seq.bytes) {
+      keys.push_back(seq.key);
+      return seq.bytes.size();
+    }
+    if (seq.bytes.size() > s.size() && seq.bytes.compare(0, s.size(), s) == 0) prefix = true;
+  }
+  if (s.size() == 1 || (prefix && !complete)) return complete ? lone_esc(keys) : kMore;
+  if (s[1] == '[') {
+    if (s.size() >= 3 && s[2] == '[') return parse_linux_function_key(s, keys, complete);
+    return parse_csi(s, keys, complete);
+  }
+  if (s[1] == 'O') return parse_ss3(s, keys, complete);
+  if (s[1] == '_' || s[1] == 'P' || s[1] == ']') return parse_terminal_string(s, keys, complete);
+  // ESC before another key (Alt+key, or two keys typed quickly): the ESC key on its own.
+  return lone_esc(keys);
 }
 
 }  // namespace host

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/exit_status.h"
+#include "host/terminal/graphics_start.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"
+#include "render/frame.h"
 #include "render/terminal_cells.h"
 
 namespace host {
@@ -32,6 +35,21 @@ struct IdleScope {
 
 TerminalFrontend::TerminalFrontend(ColourMode mode, KeyParser parser)
     : writer_(mode), parser_(std::move(parser)) {}
+
+void TerminalFrontend::show_pictures(Graphics graphics, const TerminalGraphics& answers) {
+  answers_ = answers;
+  if (graphics == Graphics::cells) {
+    picture_.reset();
+  } else {
+    picture_.emplace(graphics, answers);
+  }
+}
+
+void TerminalFrontend::feed_keys(std::string_view bytes) {
+  parsed_.clear();
+  parser_.feed(bytes, parsed_);
+  queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
+}
 
 void TerminalFrontend::idle(machine::Machine& machine) {
   IdleScope idle;
@@ -56,11 +74,11 @@ void TerminalFrontend::check_end(machine::Machine& machine) {
   const int sig = TerminalSession::end_signal();
   if (sig != 0) {
     stopped_ = true;
-    machine.stop(128 + sig);
+    machine.stop(exit_status_for_signal(sig));
   }
   if (hung_up_) {
     stopped_ = true;
-    machine.stop(128 + SIGHUP);
+    machine.stop(exit_status_for_signal(SIGHUP));
   }
 }
 
@@ -92,6 +110,7 @@ void TerminalFrontend::render(machine::Machine& machine) {
   const bool small = columns_ > 0 && rows_ > 0 && (columns_ < kNeedColumns || rows_ < kNeedRows);
   if (small) {
     if (!too_small_ || repaint) {
+      if (picture_) emit(picture_->clear());
       emit(writer_.message("drel needs 80 x 25 or more; this terminal is " +
                                std::to_string(columns_) + " x " + std::to_string(rows_),
                            columns_));
@@ -104,6 +123,10 @@ void TerminalFrontend::render(machine::Machine& machine) {
     too_small_ = false;
     repaint = true;
   }
+  if (picture_) {
+    render_picture(machine, repaint);
+    return;
+  }
   if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
   shown_version_ = machine.display_version();
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
@@ -111,6 +134,22 @@ void TerminalFrontend::render(machine::Machine& machine) {
   auto screen = std::make_unique<render::TerminalScreen>();
   render::terminal_cells(*snapshot, *screen);
   emit(writer_.update(*screen));
+  drawn_ = true;
+}
+
+void TerminalFrontend::render_picture(machine::Machine& machine, bool repaint) {
+  if (repaint) {
+    area_ = current_pixel_area(STDOUT_FILENO, answers_);
+    if (!area_.known()) area_ = assumed_pixel_area(columns_, rows_);
+    picture_->invalidate();
+  }
+  if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
+  shown_version_ = machine.display_version();
+  auto snapshot = std::make_unique<machine::DisplaySnapshot>();
+  machine.snapshot(*snapshot);
+  auto frame = std::make_unique<render::Frame>();
+  render::render_frame(*snapshot, *frame);
+  emit(picture_->update(*frame, area_));
   drawn_ = true;
 }
 
@@ -151,12 +190,12 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
   }
 }
 
-TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                         const std::vector<std::string>& args) {
-  TerminalRun run;
+RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                       const std::vector<std::string>& args, GraphicsRequest graphics) {
+  RunResult run;
   TerminalSession session;
   if (!session.begin(run.error)) {
-    run.status = 2;
+    run.status = kExitUsage;
     return run;
   }
   KeyParser parser;
@@ -165,6 +204,7 @@ TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>&
   const char* term = std::getenv("TERM");
   TerminalFrontend frontend(colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors),
                             std::move(parser));
+  start_graphics(frontend, graphics);
   machine.set_host(&frontend);
   run.status = machine.run(entry, args);
   machine.set_host(nullptr);

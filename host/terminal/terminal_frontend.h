@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/run_result.h"
+#include "host/terminal/graphics_mode.h"
 #include "host/terminal/key_parser.h"
+#include "host/terminal/picture_writer.h"
 #include "host/terminal/screen_writer.h"
 #include "machine/machine.h"
 
@@ -19,6 +23,11 @@ namespace host {
 class TerminalFrontend : public machine::HostHooks {
  public:
   TerminalFrontend(ColourMode mode, KeyParser parser);
+  // The screen as the window's picture, drawn with `graphics` (sixel or kitty), for a terminal
+  // that answered `answers`.
+  void show_pictures(Graphics graphics, const TerminalGraphics& answers);
+  // Keys typed before the front end ran (while the terminal was asked about pictures).
+  void feed_keys(std::string_view bytes);
   void idle(machine::Machine& machine) override;
   // True when the run ended from outside (a signal, or the terminal went away).
   bool stopped() const { return stopped_; }
@@ -27,11 +36,15 @@ class TerminalFrontend : public machine::HostHooks {
   void deliver(machine::Machine& machine);
   void check_end(machine::Machine& machine);
   void render(machine::Machine& machine);
+  void render_picture(machine::Machine& machine, bool repaint);
   void wait_for_input(int timeout_ms);
   bool read_input(short revents);
   void emit(const std::string& bytes);
 
   ScreenWriter writer_;
+  std::optional<PictureWriter> picture_;
+  TerminalGraphics answers_;
+  PixelArea area_;
   KeyParser parser_;
   std::deque<KeyCode> queue_;
   std::vector<KeyCode> parsed_;
@@ -43,15 +56,12 @@ class TerminalFrontend : public machine::HostHooks {
   bool stopped_ = false;
 };
 
-struct TerminalRun {
-  int status = 0;
-  bool stopped_by_host = false;  // ended by a signal or a hang-up
-  std::string error;             // the front end could not start (then status is 2)
-};
-
 // Takes the terminal, runs the program on the machine with this front end and hands the
-// terminal back, however the run ends.
-TerminalRun run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                         const std::vector<std::string>& args);
+// terminal back, however the run ends. `graphics` says whether the screen is shown as cells or as
+// pictures (automatic: as the terminal's answers allow). Stopped by the host after a signal or a
+// hang-up; an error (status kExitUsage) when the terminal cannot be taken.
+RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
+                       const std::vector<std::string>& args,
+                       GraphicsRequest graphics = GraphicsRequest::cells);
 
 }  // namespace host

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/exit_status.h"
+
 namespace host {
 
 namespace {
@@ -24,12 +26,23 @@ volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_idle = 0;
 volatile sig_atomic_t g_end_signal = 0;
 volatile sig_atomic_t g_repaint = 0;
+const char* volatile g_leave_first = nullptr;
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_previous_crash[sizeof kCrashSignals / sizeof kCrashSignals[0]];
-struct sigaction g_previous_end[sizeof kEndSignals / sizeof kEndSignals[0]];
-struct sigaction g_previous_winch, g_previous_tstp;
+// Every signal that can be caught and whose default action ends the process, but the crashes
+// (the real-time signals too, below).
+constexpr int kEndSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
+                               SIGUSR2,   SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ,
+                               SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// What each signal did before the session, by signal number.
+struct sigaction g_previous[NSIG];
+
+// The signals that end a run: the list and SIGRTMIN to SIGRTMAX.
+template <typename Each>
+void for_each_end_signal(Each each) {
+  for (int sig : kEndSignals) each(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig) each(sig);
+}
 
 void write_all(const char* data, size_t n) {
   while (n > 0) {
@@ -41,8 +54,9 @@ void write_all(const char* data, size_t n) {
   }
 }
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: strlen(), write() and tcsetattr() only.
 void hand_back() {
+  if (const char* first = g_leave_first) write_all(first, std::strlen(first));
   write_all(kLeave, sizeof kLeave - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
 }
@@ -52,22 +66,25 @@ void take() {
   write_all(kEnter, sizeof kEnter - 1);
 }
 
-void on_end_signal(int sig) {
+void on_end_signal(int sig, siginfo_t* info, void*) {
+  // A write past the file size limit signals the writer itself: left to fail, so that the safe
+  // writer reports it and removes its temporary file. SIGXFSZ from anyone else ends the run.
+  if (sig == SIGXFSZ && info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) {
+    return;
+  }
   if (g_idle || !g_active) {
     g_end_signal = sig;
     return;
   }
   hand_back();
-  _exit(128 + sig);
+  _exit(exit_status_for_signal(sig));
 }
 
 void on_crash(int sig) {
   if (g_active) hand_back();
   g_active = 0;
   // On to what would have happened without us (the default action, or a sanitizer's report).
-  for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
-    if (kCrashSignals[i] == sig) sigaction(sig, &g_previous_crash[i], nullptr);
-  }
+  sigaction(sig, &g_previous[sig], nullptr);
   raise(sig);
 }
 
@@ -87,13 +104,22 @@ void on_stop(int) {
   errno = saved_errno;
 }
 
-void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+void install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
-  sigaction(sig, &sa, previous);
+  sigaction(sig, &sa, &g_previous[sig]);
+}
+
+void install_with_info(int sig, void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO;
+  sigaction(sig, &sa, &g_previous[sig]);
 }
 
 }  // namespace
@@ -120,14 +146,10 @@ bool TerminalSession::begin(std::string& error) {
   g_repaint = 0;
   g_idle = 0;
 
-  for (size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
-    install(kEndSignals[i], on_end_signal, 0, &g_previous_end[i]);
-  }
-  for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
-    install(kCrashSignals[i], on_crash, SA_RESETHAND, &g_previous_crash[i]);
-  }
-  install(SIGWINCH, on_winch, SA_RESTART, &g_previous_winch);
-  install(SIGTSTP, on_stop, SA_RESTART, &g_previous_tstp);
+  for_each_end_signal([](int sig) { install_with_info(sig, on_end_signal); });
+  for (int sig : kCrashSignals) install(sig, on_crash, SA_RESETHAND);
+  install(SIGWINCH, on_winch, SA_RESTART);
+  install(SIGTSTP, on_stop, SA_RESTART);
   g_active = 1;
   take();
   return true;
@@ -137,14 +159,11 @@ void TerminalSession::end() {
   if (!g_active) return;
   g_active = 0;
   hand_back();
-  for (size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
-    sigaction(kEndSignals[i], &g_previous_end[i], nullptr);
-  }
-  for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
-    sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
-  }
-  sigaction(SIGWINCH, &g_previous_winch, nullptr);
-  sigaction(SIGTSTP, &g_previous_tstp, nullptr);
+  g_leave_first = nullptr;
+  for_each_end_signal([](int sig) { sigaction(sig, &g_previous[sig], nullptr); });
+  for (int sig : kCrashSignals) sigaction(sig, &g_previous[sig], nullptr);
+  sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
+  sigaction(SIGTSTP, &g_previous[SIGTSTP], nullptr);
 }
 
 void TerminalSession::set_idle(bool idle) {
@@ -159,6 +178,10 @@ bool TerminalSession::take_repaint() {
   if (!g_repaint) return false;
   g_repaint = 0;
   return true;
+}
+
+void TerminalSession::set_leave_first(const char* bytes) {
+  g_leave_first = bytes;
 }
 
 void TerminalSession::size(int& columns, int& rows) {

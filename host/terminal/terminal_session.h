@@ -1,8 +1,11 @@
 // The terminal taken over for a run and handed back on every way out: raw input (no echo, no
 // signals from the keyboard: CTRL+C is a key), the alternate screen, autowrap off, the cursor
-// hidden; restored at the end, on SIGINT, SIGTERM, SIGHUP and SIGQUIT, on SIGTSTP (and taken
-// again on return), and with a minimal async-signal-safe restore before a crash (SIGSEGV,
-// SIGABRT, SIGBUS, SIGFPE, SIGILL) goes on to its default action.
+// hidden; restored at the end, on every signal that would end the process and can be caught
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ,
+// SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, the real-time signals: the run ends with 128 + N;
+// but the SIGXFSZ of drel's own write past the file size limit, which fails as a write instead),
+// on SIGTSTP (and taken again on return), and with a minimal async-signal-safe restore before a
+// crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP) goes on to its default action.
 #pragma once
 
 #include <string>
@@ -29,6 +32,10 @@ class TerminalSession {
   static int end_signal();
   // True once after the terminal changed its size, or came back after a stop.
   static bool take_repaint();
+
+  // Bytes written first whenever the terminal is handed back (a static string, or null): what
+  // undoes the picture modes. Async-signal-safe to use.
+  static void set_leave_first(const char* bytes);
 
   // Terminal size in columns and rows (0 when unknown).
   static void size(int& columns, int& rows);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/exit_status.h"
 #include "host/window/quiet_stderr.h"
 #include "host/window/stop_signals.h"
 #include "host/window/window_frontend.h"
@@ -27,8 +28,8 @@ bool invisible(const char* driver) {
 
 }  // namespace
 
-int run_window(machine::Machine& machine, const std::function<void()>& entry,
-               const HostOptions& options, bool& stopped_by_host) {
+RunResult run_window(machine::Machine& machine, const std::function<void()>& entry,
+                     const HostOptions& options) {
   // SIGINT and SIGTERM are ours (128 + N), not SDL's quit event (which means the window closed).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::string no_window;
@@ -44,34 +45,30 @@ int run_window(machine::Machine& machine, const std::function<void()>& entry,
       SDL_Quit();
     }
   }
-  if (!no_window.empty()) {
-    std::fprintf(stderr, "drel: cannot open a window: %s\n", no_window.c_str());
-    return 4;
-  }
+  if (!no_window.empty()) return {kExitNoDisplay, false, "cannot open a window: " + no_window};
   std::optional<std::string> readback;
   if (const char* path = std::getenv(kReadbackVariable); path && *path) readback = path;
-  int status = 0;
+  RunResult result;
   {
     WindowFrontend window(options.scale, readback);
     std::string why;
     if (!window.open(&why)) {
-      std::fprintf(stderr, "drel: cannot open a window: %s\n", why.c_str());
       SDL_Quit();
-      return 4;
+      return {kExitNoDisplay, false, "cannot open a window: " + why};
     }
     catch_stop_signals();
     machine.set_host(&window);
-    status = machine.run(entry, options.program_args);
+    result.status = machine.run(entry, options.program_args);
     machine.set_host(nullptr);
     release_stop_signals();
-    stopped_by_host = window.stopped();
+    result.stopped_by_host = window.stopped();
     if (!window.error().empty()) {
-      std::fprintf(stderr, "drel: %s\n", window.error().c_str());
-      if (status == 0) status = 1;
+      result.error = window.error();
+      result.output_failed = true;
     }
   }
   SDL_Quit();
-  return status;
+  return result;
 }
 
 }  // namespace host

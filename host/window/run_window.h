@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "host/options.h"
+#include "host/run_result.h"
 #include "machine/machine.h"
 
 namespace host {
@@ -12,10 +13,10 @@ namespace host {
 // this file as a PNG.
 inline constexpr char kReadbackVariable[] = "DREL_WINDOW_READBACK";
 
-// Returns the run's exit status: the program's, 129 when the window was closed, 128 + N after
-// signal N, or 4 (with one line on standard error) when no window can be opened.
-// `stopped_by_host` is set when the window or a signal ended the run.
-int run_window(machine::Machine& machine, const std::function<void()>& entry,
-               const HostOptions& options, bool& stopped_by_host);
+// Runs the program in a window. The status is the program's, kExitWindowClosed when the window
+// was closed, 128 + N after signal N (both stopped by the host), or kExitNoDisplay with an error
+// when no window can be opened; a read-back that could not be written is an output failure.
+RunResult run_window(machine::Machine& machine, const std::function<void()>& entry,
+                     const HostOptions& options);
 
 }  // namespace host

@@ -1,10 +1,9 @@
 #include "host/window/screenshot.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
-#include "render/png.h"
+#include "host/png_file.h"
 
 namespace host {
 
@@ -21,11 +20,14 @@ std::string save_screenshot(const render::Frame& frame, std::time_t now, std::st
   std::tm local{};
   localtime_r(&now, &local);
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    std::string name = screenshot_name(local, attempt);
-    std::error_code ec;
-    if (std::filesystem::exists(name, ec) || ec) continue;
-    if (!render::write_png(frame, name, error)) return "";
-    return name;
+    // Never over anything that has the name, not even a file made meanwhile.
+    const std::string name = screenshot_name(local, attempt);
+    std::string why;
+    int error_number = 0;
+    if (write_new_png_file(frame, name, why, error_number)) return name;
+    if (error_number == EEXIST) continue;
+    if (error) *error = why;
+    return "";
   }
   if (error) *error = "too many screenshots in this second";
   return "";

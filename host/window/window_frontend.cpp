@@ -2,10 +2,11 @@
 
 #include <ctime>
 
+#include "host/exit_status.h"
+#include "host/png_file.h"
 #include "host/window/keys.h"
 #include "host/window/screenshot.h"
 #include "host/window/stop_signals.h"
-#include "render/png.h"
 
 namespace host {
 
@@ -71,12 +72,12 @@ void WindowFrontend::idle(machine::Machine& machine) {
   if (title_note_until_ != 0 && SDL_GetTicks64() >= title_note_until_) set_title("");
   if (int signal = stop_signal()) {
     stopped_ = true;
-    machine.stop(128 + signal);
+    machine.stop(exit_status_for_signal(signal));
   }
   if (close_requested_) {
     // As a hang-up ends a terminal's run.
     stopped_ = true;
-    machine.stop(129);
+    machine.stop(kExitWindowClosed);
   }
 }
 
@@ -170,11 +171,12 @@ void WindowFrontend::read_back() {
   std::string why;
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) !=
       0) {
-    why = SDL_GetError();
-  } else if (render::write_png_rgb(pixels.data(), width, height, *readback_path_, &why)) {
+    why = "could not read the window's pixels back: " + std::string(SDL_GetError());
+  } else if (write_png_file(pixels.data(), width, height, *readback_path_,
+                            safe_file::Special::write_through, why)) {
     return;
   }
-  if (error_.empty()) error_ = "could not write the read-back picture: " + why;
+  if (error_.empty()) error_ = why;
 }
 
 void WindowFrontend::take_screenshot() {

@@ -124,6 +124,8 @@ void graphics_reset() {
   for (uint16_t plane : {kPlaneB, kPlaneR, kPlaneG, kPlaneI}) {
     machine::far_fill_words(plane, 0, 0x0000, kPlaneBytes / 2);
   }
+  // 16-colour mode once more behind the clearing: it changes nothing, but it is the program's
+  // own sequence of port writes, and the write stays.
   machine::outp(kModeFlipFlop2, 0x01);
   palette_set(0, 0, 0, 0);
   palette_set(8, 0, 0, 0);

@@ -1,4 +1,5 @@
-// The Shift-JIS to JIS X 0208 rule shared by the text writer and the kanji lettering.
+// Shift-JIS as the program reads it: the lead and trail bytes, and the conversion to JIS X 0208
+// shared by the text writer, the kanji lettering and the framework's text drawing.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@ struct JisCode {
   uint8_t j2;  // second byte
 };
 
+// The program's one rule for the first byte of a double-byte character: 81h-9Fh and E0h-EFh.
+// F0h-FCh are characters of their own, as the PC-9801's character set has them.
 inline bool is_sjis_lead(uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF);
 }

@@ -7,9 +7,7 @@
 #include "machine/cpu.h"
 #include "pc98/display/shift_jis.h"
 
-uint16_t text_position = 0;
-SjisLead sjis_lead = {false, 0};
-uint8_t saved_crt_mode = 0;
+TextScreenState text_screen_state;
 
 namespace {
 
@@ -91,8 +89,8 @@ void fill_rect(uint16_t plane, int16_t x1, int16_t y1, int16_t x2, int16_t y2, u
 }  // namespace
 
 uint16_t text_cell_offset(int16_t column, int16_t row) {
-  text_position = cell_offset(column, row);
-  return text_position;
+  text_screen_state.text_position = cell_offset(column, row);
+  return text_screen_state.text_position;
 }
 
 void text_put_code(int16_t column, int16_t row, uint8_t code) {
@@ -105,16 +103,16 @@ void text_put_string(int16_t column, int16_t row, const char* text) {
 }
 
 void text_write_string(const char* text) {
-  sjis_lead = {false, 0};
-  uint16_t position = text_position;
+  text_screen_state.sjis_lead = {false, 0};
+  uint16_t position = text_screen_state.text_position;
   for (const char* p = text; *p != '\0'; ++p) text_write_byte(static_cast<uint8_t>(*p), position);
 }
 
 void text_write_byte(uint8_t byte, uint16_t& position) {
-  if (sjis_lead.pending) {
-    sjis_lead.pending = false;
+  if (text_screen_state.sjis_lead.pending) {
+    text_screen_state.sjis_lead.pending = false;
     if (is_sjis_trail(byte)) {
-      JisCode jis = sjis_to_jis(sjis_lead.byte, byte);
+      JisCode jis = sjis_to_jis(text_screen_state.sjis_lead.byte, byte);
       uint8_t k = static_cast<uint8_t>(jis.j1 - 0x20);
       uint16_t word = static_cast<uint16_t>(k | (jis.j2 << 8));
       machine::pokew(kCodePlane, position, word);
@@ -129,7 +127,7 @@ void text_write_byte(uint8_t byte, uint16_t& position) {
     position = static_cast<uint16_t>(position + 2);
   }
   if (is_sjis_lead(byte)) {
-    sjis_lead = {true, byte};
+    text_screen_state.sjis_lead = {true, byte};
     return;
   }
   machine::pokew(kCodePlane, position, byte);
@@ -176,13 +174,13 @@ void text_function_keys(int16_t show) {
 void text_screen_enter() {
   machine::Regs r;
   if (probe_c0a3(r)) {
-    saved_crt_mode = r.al();
+    text_screen_state.saved_crt_mode = r.al();
     if (text_row_count() == 25) return;
     machine::Regs s;
     s.ax = 0xFF01;
     machine::int86(0x18, s);
     s = {};
-    s.ax = static_cast<uint16_t>(0x0A00 | (saved_crt_mode & 0xCE));
+    s.ax = static_cast<uint16_t>(0x0A00 | (text_screen_state.saved_crt_mode & 0xCE));
     s.bx = kSignatureC0A3;
     machine::int86(0x18, s);
     return;
@@ -199,8 +197,8 @@ void text_screen_enter() {
     machine::int86(0x18, r);
     r.ax = 0x0B00;
     machine::int86(0x18, r);
-    saved_crt_mode = r.al();
-    if (saved_crt_mode & 0x01) {
+    text_screen_state.saved_crt_mode = r.al();
+    if (text_screen_state.saved_crt_mode & 0x01) {
       r.ax = 0x0A00;
       machine::int86(0x18, r);
     }
@@ -209,8 +207,8 @@ void text_screen_enter() {
   r = {};
   r.ax = 0x0B00;
   machine::int86(0x18, r);
-  saved_crt_mode = r.al();
-  if (saved_crt_mode & 0x01) console_print(kRows25);
+  text_screen_state.saved_crt_mode = r.al();
+  if (text_screen_state.saved_crt_mode & 0x01) console_print(kRows25);
 }
 
 void text_screen_leave() {
@@ -228,7 +226,7 @@ void text_screen_leave() {
     machine::int86(0x18, r);
     return;
   }
-  if (saved_crt_mode & 0x01) console_print(kRows20);
+  if (text_screen_state.saved_crt_mode & 0x01) console_print(kRows20);
 }
 
 int16_t text_row_count() {

@@ -9,9 +9,13 @@ struct SjisLead {
   uint8_t byte;
 };
 
-extern uint16_t text_position;  // byte offset last computed by text_cell_offset
-extern SjisLead sjis_lead;      // pending Shift-JIS lead byte of text_write_byte
-extern uint8_t saved_crt_mode;  // CRT mode byte saved by text_screen_enter
+// What the text-screen routines keep between calls; a run starts with it reset (= {}).
+struct TextScreenState {
+  uint16_t text_position = 0;       // byte offset last computed by text_cell_offset
+  SjisLead sjis_lead = {false, 0};  // pending Shift-JIS lead byte of text_write_byte
+  uint8_t saved_crt_mode = 0;       // CRT mode byte saved by text_screen_enter
+};
+extern TextScreenState text_screen_state;
 
 uint16_t text_cell_offset(int16_t column, int16_t row);
 void text_put_code(int16_t column, int16_t row, uint8_t code);

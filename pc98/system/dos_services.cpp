@@ -6,16 +6,12 @@
 #include "crt/startup.h"
 #include "machine/cpu.h"
 
+BreakKeyVectors saved_break_vectors;
+
 namespace {
 
-char path_buffer[64];
-char value_buffer[260];
-
-// The break vectors in force before hook_break_keys; all zero while the keys are MS-DOS's.
-uint16_t saved_int23_seg = 0;
-uint16_t saved_int23_off = 0;
-uint16_t saved_int06_seg = 0;
-uint16_t saved_int06_off = 0;
+char path_buffer[kProgramPathSize];
+char value_buffer[kEnvValueSize];
 
 // MS-DOS keeps an environment block within 32 KiB; no search goes further.
 constexpr uint16_t kEnvironmentLimit = 0x8000;
@@ -104,7 +100,7 @@ char* get_env_value(const char* name) {
 }
 
 void hook_break_keys() {
-  if (saved_int23_seg != 0 || saved_int23_off != 0) return;
+  if (saved_break_vectors.int23_seg != 0 || saved_break_vectors.int23_off != 0) return;
   machine::Regs r;
   r.ax = 0x3301;
   r.set_dl(0x00);  // break check off; the former setting is not kept
@@ -112,13 +108,13 @@ void hook_break_keys() {
   r = {};
   r.ax = 0x3523;
   dos(r);
-  saved_int23_seg = r.es;
-  saved_int23_off = r.bx;
+  saved_break_vectors.int23_seg = r.es;
+  saved_break_vectors.int23_off = r.bx;
   r = {};
   r.ax = 0x3506;
   dos(r);
-  saved_int06_seg = r.es;
-  saved_int06_off = r.bx;
+  saved_break_vectors.int06_seg = r.es;
+  saved_break_vectors.int06_off = r.bx;
   crt::FarBuffer handler = crt::iret_routine();
   for (uint16_t ax : {uint16_t{0x2523}, uint16_t{0x2506}}) {
     r = {};
@@ -130,18 +126,18 @@ void hook_break_keys() {
 }
 
 void unhook_break_keys() {
-  if (saved_int23_seg == 0 && saved_int23_off == 0) return;
+  if (saved_break_vectors.int23_seg == 0 && saved_break_vectors.int23_off == 0) return;
   machine::Regs r;
   r.ax = 0x2523;
-  r.ds = saved_int23_seg;
-  r.dx = saved_int23_off;
+  r.ds = saved_break_vectors.int23_seg;
+  r.dx = saved_break_vectors.int23_off;
   dos(r);
   r = {};
   r.ax = 0x2506;
-  r.ds = saved_int06_seg;
-  r.dx = saved_int06_off;
+  r.ds = saved_break_vectors.int06_seg;
+  r.dx = saved_break_vectors.int06_off;
   dos(r);
-  saved_int23_seg = saved_int23_off = saved_int06_seg = saved_int06_off = 0;
+  saved_break_vectors = {};
 }
 
 uint16_t alloc_block(uint16_t size) {

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-// Scan code in the high byte, character code in the low byte; 0 means no key.
-using KeyCode = uint16_t;
+#include "machine/key_codes.h"
 
 extern uint8_t cursor_key_save[4][6];  // definitions of up, left, right, down before the run
 

@@ -62,7 +62,7 @@ std::vector<uint16_t> join(std::initializer_list<std::vector<uint16_t>> parts) {
 
 TEST(AnswerEntry, QuitKeysEndWithStatusZero) {
   Fixture f;
-  for (uint16_t k : {key::kEsc, uint16_t{0x1051}, uint16_t{0x1071}, key::kF10}) {
+  for (uint16_t k : {kKeyEsc, kKeyShiftQ, kKeyQ, kKeyF10}) {
     auto r = f.run({k});
     EXPECT_EQ(r.status, 0) << std::hex << k;
     EXPECT_EQ(r.keys_left, 0);
@@ -77,18 +77,18 @@ TEST(AnswerEntry, AnswerKeysChooseAndClear) {
   };
   const std::vector<Case> cases = {
       {{}, "□□□□"},
-      {{key::k1}, "■□□□"},
-      {{key::k2}, "□■□□"},
-      {{key::k3}, "□□■□"},
-      {{key::k4}, "□□□■"},
-      {{key::k3, key::k0}, "□□□□"},
-      {{key::k4, key::k2}, "□■□□"},
-      {{key::kRight}, "■□□□"},
-      {repeat({key::kRight}, 4), "□□□■"},
-      {repeat({key::kRight}, 5), "□□□■"},
-      {{key::k1, key::kLeft}, "□□□□"},
-      {{key::kLeft}, "□□□□"},
-      {{key::k4, key::kLeft, key::kLeft}, "□■□□"},
+      {{kKey1}, "■□□□"},
+      {{kKey2}, "□■□□"},
+      {{kKey3}, "□□■□"},
+      {{kKey4}, "□□□■"},
+      {{kKey3, kKey0}, "□□□□"},
+      {{kKey4, kKey2}, "□■□□"},
+      {{kKeyRight}, "■□□□"},
+      {repeat({kKeyRight}, 4), "□□□■"},
+      {repeat({kKeyRight}, 5), "□□□■"},
+      {{kKey1, kKeyLeft}, "□□□□"},
+      {{kKeyLeft}, "□□□□"},
+      {{kKey4, kKeyLeft, kKeyLeft}, "□■□□"},
   };
   for (const Case& c : cases) {
     auto r = f.run(c.keys);
@@ -107,15 +107,9 @@ TEST(AnswerEntry, MovingWrapsAtBothEnds) {
     int question;  // index
   };
   const std::vector<Case> cases = {
-      {{key::kUp}, 23},
-      {{0x2D42}, 23},
-      {{0x2D62}, 23},
-      {{key::kDown}, 1},
-      {{0x2E4E}, 1},
-      {{0x2E6E}, 1},
-      {{key::kUp, key::kDown}, 0},
-      {{key::kUp, 0x2E4E}, 0},
-      {repeat({key::kDown}, 12), 12},
+      {{kKeyUp}, 23},          {{kKeyShiftB}, 23},        {{kKeyB}, 23},
+      {{kKeyDown}, 1},         {{kKeyShiftN}, 1},         {{kKeyN}, 1},
+      {{kKeyUp, kKeyDown}, 0}, {{kKeyUp, kKeyShiftN}, 0}, {repeat({kKeyDown}, 12), 12},
   };
   for (const Case& c : cases) {
     auto r = f.run(c.keys);
@@ -133,7 +127,7 @@ TEST(AnswerEntry, MovingWrapsAtBothEnds) {
 
 TEST(AnswerEntry, AnAnswerMovesWithItsQuestion) {
   Fixture f;
-  auto r = f.run({key::k3, key::kDown, key::k2});
+  auto r = f.run({kKey3, kKeyDown, kKey2});
   const auto& s = *r.screen;
   EXPECT_EQ(boxes(s, 0), "□□■□");
   EXPECT_EQ(box_attr(s, 0, 3), kAttrGreen);  // no longer highlighted
@@ -143,26 +137,26 @@ TEST(AnswerEntry, AnAnswerMovesWithItsQuestion) {
 
 TEST(AnswerEntry, RevealShowsTheCorrectBoxUntilTheNextKey) {
   Fixture f;
-  for (uint16_t reveal : {key::kF2, key::kHelp}) {
+  for (uint16_t reveal : {kKeyF2, kKeyHelp}) {
     SCOPED_TRACE(std::to_string(reveal));
     // Unanswered: the correct box in red.
     auto shown = f.run({reveal});
     EXPECT_EQ(boxes(*shown.screen, 0), "■□□□");
     EXPECT_EQ(box_attr(*shown.screen, 0, 1), kAttrRed);
     // Gone at the next key, even one that does nothing.
-    auto gone = f.run({reveal, key::kKeypad1});
+    auto gone = f.run({reveal, kKeyKp1});
     EXPECT_EQ(boxes(*gone.screen, 0), "□□□□");
     // A wrong answer: red correct box, yellow chosen box.
-    auto wrong = f.run({key::k2, reveal});
+    auto wrong = f.run({kKey2, reveal});
     EXPECT_EQ(boxes(*wrong.screen, 0), "■■□□");
     EXPECT_EQ(box_attr(*wrong.screen, 0, 1), kAttrRed);
     EXPECT_EQ(box_attr(*wrong.screen, 0, 2), kAttrYellow);
     // The right answer: the yellow chosen box stands on it.
-    auto right = f.run({key::k1, reveal});
+    auto right = f.run({kKey1, reveal});
     EXPECT_EQ(boxes(*right.screen, 0), "■□□□");
     EXPECT_EQ(box_attr(*right.screen, 0, 1), kAttrYellow);
     // On another question: only there.
-    auto other = f.run({key::kDown, key::kDown, reveal});
+    auto other = f.run({kKeyDown, kKeyDown, reveal});
     EXPECT_EQ(boxes(*other.screen, 0), "□□□□");
     EXPECT_EQ(boxes(*other.screen, 2), "■□□□");
   }
@@ -172,8 +166,8 @@ TEST(AnswerEntry, KeysOutsideTheTableDoNothing) {
   Fixture f;
   auto before = f.run({});
   // Keypad 1, f3 to f5, RETURN, SHIFT+f1, CTRL+C, 5 of the main keyboard.
-  for (uint16_t k : {uint16_t{0x4A31}, uint16_t{0x6400}, uint16_t{0x6500}, uint16_t{0x6600},
-                     uint16_t{0x1C0D}, uint16_t{0x8200}, uint16_t{0x2B03}, uint16_t{0x0535}}) {
+  for (uint16_t k : {kKeyKp1, kKeyF3, kKeyF4, kKeyF5, kKeyEnter,
+                     function_key_code(1, kKeyShiftF1Scan), uint16_t{0x2B03}, main_key('5')}) {
     auto after = f.run({k});
     EXPECT_EQ(after.status, 3);
     EXPECT_EQ(after.screen->text_code, before.screen->text_code) << std::hex << k;
@@ -183,8 +177,8 @@ TEST(AnswerEntry, KeysOutsideTheTableDoNothing) {
 
 TEST(AnswerEntry, NewPaperKeysClearTheSheet) {
   Fixture f;
-  for (uint16_t k : {key::kF9, key::kTab}) {
-    auto r = f.run({key::k2, key::kDown, key::kDown, key::k3, key::kF1, k});
+  for (uint16_t k : {kKeyF9, kKeyTab}) {
+    auto r = f.run({kKey2, kKeyDown, kKeyDown, kKey3, kKeyF1, k});
     const auto& s = *r.screen;
     EXPECT_TRUE(highlighted(s, 0));
     EXPECT_FALSE(highlighted(s, 2));
@@ -197,7 +191,7 @@ TEST(AnswerEntry, NewPaperKeysClearTheSheet) {
 
 TEST(Marking, UnansweredPaperShowsEveryCorrectBoxInRed) {
   Fixture f;
-  for (uint16_t k : {key::kF1, uint16_t{0x1D41}, uint16_t{0x1D61}, key::kSpace}) {
+  for (uint16_t k : {kKeyF1, kKeyShiftA, kKeyA, kKeySpace}) {
     auto r = f.run({k});
     const auto& s = *r.screen;
     SCOPED_TRACE(std::to_string(k));
@@ -215,10 +209,10 @@ TEST(Marking, UnansweredPaperShowsEveryCorrectBoxInRed) {
 
 // Right answers to the first n questions of each half, then f1.
 std::vector<uint16_t> answer_and_mark(int regulations, int engineering) {
-  return join({repeat({key::k1, key::kDown}, regulations),
-               repeat({key::kDown}, 12 - regulations),
-               repeat({key::k1, key::kDown}, engineering),
-               {key::kF1}});
+  return join({repeat({kKey1, kKeyDown}, regulations),
+               repeat({kKeyDown}, 12 - regulations),
+               repeat({kKey1, kKeyDown}, engineering),
+               {kKeyF1}});
 }
 
 TEST(Marking, PassNeedsEightInEachHalf) {
@@ -255,13 +249,13 @@ TEST(Marking, PassNeedsEightInEachHalf) {
 TEST(Marking, ChangesAfterMarkingRecolourTheRowButNotTheCounts) {
   Fixture f;
   // Marked unanswered, then question 1 answered right and left.
-  auto r = f.run({key::kF1, key::k1, key::kDown});
+  auto r = f.run({kKeyF1, kKey1, kKeyDown});
   const auto& s = *r.screen;
   EXPECT_EQ(boxes(s, 0), "■□□□");
   EXPECT_EQ(box_attr(s, 0, 1), kAttrGreen);
   EXPECT_EQ(cells_text(s, 60, 19, 17), "法規正解数:  0 問");
   // A wrong answer there: the correct box red again, the chosen one green.
-  auto w = f.run({key::kF1, key::k1, key::k3, key::kDown});
+  auto w = f.run({kKeyF1, kKey1, kKey3, kKeyDown});
   EXPECT_EQ(boxes(*w.screen, 0), "■□■□");
   EXPECT_EQ(box_attr(*w.screen, 0, 1), kAttrRed);
   EXPECT_EQ(box_attr(*w.screen, 0, 3), kAttrGreen);
@@ -270,11 +264,11 @@ TEST(Marking, ChangesAfterMarkingRecolourTheRowButNotTheCounts) {
 TEST(Marking, RemarkingCountsAgainAndReplacesTheVerdict) {
   Fixture f;
   // Fail first, then answer 8 and 8 and mark again: a pass with nothing of the fail left.
-  auto pass = f.run(join({{key::kF1}, answer_and_mark(8, 8)}));
+  auto pass = f.run(join({{kKeyF1}, answer_and_mark(8, 8)}));
   EXPECT_EQ(cells_text(*pass.screen, 60, 19, 17), "法規正解数:  8 問");
   EXPECT_EQ(cells_text(*pass.screen, 46, 22, 34), " おめでとう。合格です。" + std::string(11, ' '));
   // Pass first, then the last engineering answer taken back: 8 and 7, a fail.
-  auto fail = f.run(join({answer_and_mark(8, 8), {key::kUp, key::k0, key::kF1}}));
+  auto fail = f.run(join({answer_and_mark(8, 8), {kKeyUp, kKey0, kKeyF1}}));
   EXPECT_EQ(cells_text(*fail.screen, 60, 20, 17), "工学正解数:  7 問");
   EXPECT_EQ(cells_text(*fail.screen, 47, 22, 24), "残念でした。不合格です。");
 }
@@ -286,11 +280,11 @@ TEST(Marking, AVariantWithoutCorrectAnswerCountsOnlyUnanswered) {
   for (int q = 2; q <= 24; ++q) b.variant(q, '1');
   dir.write("Drel.txt", b.bytes());
   DrillOptions o;
-  o.keys = {key::kF1};
+  o.keys = {kKeyF1};
   auto blank = run_drel(dir.path().string(), o);
   EXPECT_EQ(boxes(*blank.screen, 0), "□□□□");
   EXPECT_EQ(cells_text(*blank.screen, 60, 19, 17), "法規正解数:  1 問");
-  o.keys = {key::k2, key::kF1};
+  o.keys = {kKey2, kKeyF1};
   auto answered = run_drel(dir.path().string(), o);
   EXPECT_EQ(cells_text(*answered.screen, 60, 19, 17), "法規正解数:  0 問");
 }

@@ -7,10 +7,12 @@
 #include "tests/drill/drill_run.h"
 #include "tests/drill/fixture_bank.h"
 #include "tests/drill/screen_text.h"
+#include "tests/support/pixels.h"
 
 namespace drill_test {
 namespace {
 
+using test_support::pixel;
 test_support::RunResult sheet(const std::string& bank, std::vector<std::string> args = {},
                               std::vector<uint16_t> keys = {}) {
   TempDir dir;
@@ -74,34 +76,25 @@ TEST(AnswerSheet, TextsStandInTheirCellsAndColours) {
   }
 }
 
-// The colour (palette entry) of a pixel of graphics page 0.
-int pixel(const machine::DisplaySnapshot& s, int x, int y) {
-  int colour = 0;
-  for (int n = 0; n < 4; ++n) {
-    if (s.plane[0][n][y * 80 + x / 8] & (0x80 >> (x % 8))) colour |= 1 << n;
-  }
-  return colour;
-}
-
 TEST(AnswerSheet, FramesAndButtonsInGraphicsAreRaisedBoxes) {
   auto r = sheet(BankBuilder().every_question().bytes());
   const auto& s = *r.screen;
   // The answer grid's frame, (349, 34) to (638, 262): light top and left, dark bottom and right.
-  EXPECT_EQ(pixel(s, 400, 34), 2);
-  EXPECT_EQ(pixel(s, 349, 100), 2);
-  EXPECT_EQ(pixel(s, 400, 262), 1);
-  EXPECT_EQ(pixel(s, 638, 100), 1);
+  EXPECT_EQ(pixel(s, 0, 400, 34), 2);
+  EXPECT_EQ(pixel(s, 0, 349, 100), 2);
+  EXPECT_EQ(pixel(s, 0, 400, 262), 1);
+  EXPECT_EQ(pixel(s, 0, 638, 100), 1);
   // The question area's frame, (1, 34) to (347, 358).
-  EXPECT_EQ(pixel(s, 100, 34), 2);
-  EXPECT_EQ(pixel(s, 100, 358), 1);
+  EXPECT_EQ(pixel(s, 0, 100, 34), 2);
+  EXPECT_EQ(pixel(s, 0, 100, 358), 1);
   // f1's button, x 13 to 67 and y 366 to 386, with a black outline one pixel outside.
-  EXPECT_EQ(pixel(s, 40, 366), 2);
-  EXPECT_EQ(pixel(s, 40, 386), 1);
-  EXPECT_EQ(pixel(s, 40, 365), 8);
-  EXPECT_EQ(pixel(s, 12, 376), 8);
-  EXPECT_EQ(pixel(s, 68, 376), 8);
+  EXPECT_EQ(pixel(s, 0, 40, 366), 2);
+  EXPECT_EQ(pixel(s, 0, 40, 386), 1);
+  EXPECT_EQ(pixel(s, 0, 40, 365), 8);
+  EXPECT_EQ(pixel(s, 0, 12, 376), 8);
+  EXPECT_EQ(pixel(s, 0, 68, 376), 8);
   // Between the buttons of f5 and f6 nothing is drawn.
-  EXPECT_EQ(pixel(s, 310, 376), 0);
+  EXPECT_EQ(pixel(s, 0, 310, 376), 0);
 
   auto text_mode = sheet(BankBuilder().every_question().bytes(), {"/G"});
   for (int n = 0; n < 4; ++n) {
@@ -134,7 +127,7 @@ struct SheetPicture {
 };
 
 TEST(AnswerSheet, GraphicsPlaneHoldsTheTitleBarFramesAndButtonsOnly) {
-  auto r = sheet(BankBuilder().every_question().bytes(), {}, {key::k1, key::kF1});
+  auto r = sheet(BankBuilder().every_question().bytes(), {}, {kKey1, kKeyF1});
   const auto& s = *r.screen;
   SheetPicture expected;
   // The title bar's three cell boxes, widened by 7 pixels across: cells 1-2, 3-78, 79-80.
@@ -155,7 +148,7 @@ TEST(AnswerSheet, GraphicsPlaneHoldsTheTitleBarFramesAndButtonsOnly) {
   int face = 0, shadow = 0, wrong = 0;
   for (int y = 0; y < 400; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const int got = pixel(s, x, y);
+      const int got = pixel(s, 0, x, y);
       if (in_lettering(x, y)) {
         face += got == 5;
         shadow += got == 8;
@@ -173,7 +166,7 @@ TEST(AnswerSheet, GraphicsPlaneHoldsTheTitleBarFramesAndButtonsOnly) {
   EXPECT_GT(shadow, 20);
   // The face stands left of the shadow: nothing but the face in the lettering's first columns.
   for (int y = 0; y < 20; ++y) {
-    for (int x = 35; x < 38; ++x) EXPECT_NE(pixel(s, x, y), 8) << x << "," << y;
+    for (int x = 35; x < 38; ++x) EXPECT_NE(pixel(s, 0, x, y), 8) << x << "," << y;
   }
 }
 
@@ -212,7 +205,7 @@ TEST(AnswerSheet, QuestionAreaShowsAtMost17LinesOfTheVariant) {
   }
   EXPECT_EQ(find_row(s, "行18"), 0);
   // Question 13: the engineering label in cyan, its number, one line, the rest blank.
-  auto e = sheet(b.bytes(), {}, std::vector<uint16_t>(12, 0x3D00));
+  auto e = sheet(b.bytes(), {}, std::vector<uint16_t>(12, kKeyDown));
   const auto& t = *e.screen;
   EXPECT_EQ(cells_text(t, 33, 4, 10), "《 工学 》");
   EXPECT_TRUE(attr_run(t, 33, 4, 10, kAttrCyan));
@@ -220,12 +213,12 @@ TEST(AnswerSheet, QuestionAreaShowsAtMost17LinesOfTheVariant) {
   EXPECT_EQ(cells_text(t, 2, 6, 10), "工学の問題");
   EXPECT_EQ(cells_text(t, 2, 7, 40), std::string(40, ' '));
   // A variant never closed by a separator shows no text.
-  auto n = sheet(b.bytes(), {"/Q2"}, {0x3D00});
+  auto n = sheet(b.bytes(), {"/Q2"}, {kKeyDown});
   EXPECT_EQ(cells_text(*n.screen, 2, 6, 40), std::string(40, ' '));
 }
 
 TEST(AnswerSheet, NewPaperAfterMarkingIsEmptyAgain) {
-  auto r = sheet(BankBuilder().every_question().bytes(), {}, {0x0131, 0x6200, 0x0F09});
+  auto r = sheet(BankBuilder().every_question().bytes(), {}, {kKey1, kKeyF1, kKeyTab});
   const auto& s = *r.screen;
   EXPECT_EQ(cells_text(s, 60, 19, 17), "法規正解数:  0 問");
   EXPECT_EQ(cells_text(s, 46, 21, 34), std::string(34, ' '));

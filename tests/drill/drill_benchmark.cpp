@@ -14,8 +14,10 @@
 #include "drill/driver.h"
 #include "drill/question_bank.h"
 #include "drill/text_file_slots.h"
+#include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "tests/drill/fixture_bank.h"
+#include "tests/support/scripted_keys.h"
 
 namespace {
 
@@ -23,23 +25,6 @@ using drill_test::BankBuilder;
 using drill_test::TempDir;
 
 benchmark::State* g_state = nullptr;
-
-// Types the keys of the list one at a time whenever the program finds the buffer empty.
-class Keys : public machine::HostHooks {
- public:
-  explicit Keys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
-  void idle(machine::Machine& m) override {
-    if (next_ < keys_.size()) {
-      m.push_key(keys_[next_++]);
-    } else {
-      m.stop(3);
-    }
-  }
-
- private:
-  std::vector<uint16_t> keys_;
-  size_t next_ = 0;
-};
 
 const TempDir& largest_bank() {
   static TempDir* dir = [] {
@@ -87,7 +72,7 @@ void run_on_machine(benchmark::State& state, crt::ProgramMain main_function,
   machine::MachineConfig config;
   config.program_dir = largest_bank().path().string();
   machine::Machine m(config);
-  Keys host(std::move(keys));
+  test_support::ScriptedKeys host(std::move(keys));
   m.set_host(&host);
   g_state = &state;
   static crt::ProgramMain current = nullptr;
@@ -110,13 +95,14 @@ BENCHMARK(BM_PlainReadOfTheSameBank)->Unit(benchmark::kMillisecond);
 
 // A session of answers, moves, reveals, markings and new papers, ended by ESC.
 std::vector<uint16_t> session_keys(int count) {
-  const uint16_t cycle[] = {0x0131, 0x3D00, 0x0232, 0x3D00, 0x3C00, 0x3C00, 0x3B00, 0x3A00,
-                            0x3F00, 0x0333, 0x2E6E, 0x0434, 0x6200, 0x2D62, 0x0A30, 0x3D00};
+  const uint16_t cycle[] = {kKey1,    kKeyDown, kKey2,    kKeyDown, kKeyRight, kKeyRight,
+                            kKeyLeft, kKeyUp,   kKeyHelp, kKey3,    kKeyN,     kKey4,
+                            kKeyF1,   kKeyB,    kKey0,    kKeyDown};
   std::vector<uint16_t> keys;
   for (int i = 0; i < count - 1; ++i) {
-    keys.push_back(i % 400 == 399 ? 0x0F09 : cycle[i % 16]);
+    keys.push_back(i % 400 == 399 ? kKeyTab : cycle[i % 16]);
   }
-  keys.push_back(0x001B);
+  keys.push_back(kKeyEsc);
   return keys;
 }
 
@@ -131,7 +117,7 @@ void BM_OneKeyOfALongSession(benchmark::State& state) {
     config.program_dir = largest_bank().path().string();
     config.fixed_clock = machine::TimeOfDay{10, 20, 30, 0};
     machine::Machine m(config);
-    Keys host(session_keys(keys));
+    test_support::ScriptedKeys host(session_keys(keys));
     m.set_host(&host);
     const int status = m.run([] { crt::start(session_main); });
     if (status != 0) state.SkipWithError("the session did not end with ESC");

@@ -2,6 +2,7 @@
 // waits they need, exit statuses, and a question that cannot be shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ TEST(Driver, BankPathIsBoundedTo81Characters) {
       {std::string(80, 'd'), std::string(80, 'd') + "D", true},
   };
   for (const Case& c : cases) {
-    std::snprintf(program_dir, sizeof program_dir, "%s", c.dir.c_str());
+    std::snprintf(framework_settings.program_dir, sizeof framework_settings.program_dir, "%s",
+                  c.dir.c_str());
     set_default_bank_path();
     EXPECT_EQ(std::string(bank_path), c.path);
     EXPECT_EQ(bank_path_too_long != 0, c.too_long) << c.dir.size();
@@ -48,7 +50,7 @@ TEST(Driver, BankPathIsBoundedTo81Characters) {
   set_bank_path(std::string(200, 'p').c_str());
   EXPECT_EQ(bank_path_too_long, 1);
   EXPECT_EQ(std::string(bank_path), std::string(81, 'p'));
-  program_dir[0] = '\0';
+  framework_settings.program_dir[0] = '\0';
 }
 
 TEST(Driver, DefaultBankIsDrelTxtInTheProgramsDirectory) {
@@ -61,7 +63,7 @@ TEST(Driver, DefaultBankIsDrelTxtInTheProgramsDirectory) {
   EXPECT_TRUE(attr_run(*waiting.screen, 41, 2, 11, kAttrCyan));
   EXPECT_EQ(cells_text(*waiting.screen, 2, 2, 12), "既定の問題集");
   EXPECT_EQ(cells_sjis(*waiting.screen, 16, 1, 12), sjis("【 試  験 】"));
-  o.keys = {key::kEsc};
+  o.keys = {kKeyEsc};
   auto quit = run_drel(dir.path().string(), o);
   EXPECT_EQ(quit.status, 0);
   EXPECT_EQ(quit.console.find("Drel>"), std::string::npos);
@@ -113,7 +115,7 @@ TEST(Driver, BankThatCannotBeOpenedEndsWithStatusOneAfterAKey) {
                       .find(std::string(kCannotOpen) + "\n      file:" + c.file + "\n") !=
                   std::string::npos,
               true);
-    o.keys = {key::kSpace};
+    o.keys = {kKeySpace};
     auto done = run_drel(dir.path().string(), o);
     EXPECT_EQ(done.status, 1);
     EXPECT_EQ(done.keys_left, 0);
@@ -132,7 +134,7 @@ TEST(Driver, LengthFaultNeedsTwoKeys) {
   EXPECT_EQ(first.status, 3);
   EXPECT_NE(find_row(*first.screen, kLength), 0);
   EXPECT_EQ(find_row(*first.screen, "Drel> 問題集テキストの問 2.が抜けてるよん。"), 0);
-  o.keys = {key::kSpace};
+  o.keys = {kKeySpace};
   auto second = run_drel(dir.path().string(), o);
   EXPECT_EQ(second.status, 3);
   const auto& s = *second.screen;
@@ -140,7 +142,7 @@ TEST(Driver, LengthFaultNeedsTwoKeys) {
   ASSERT_NE(row, 0);
   // The 23 missing questions follow, one line each; the screen scrolls as the console does.
   EXPECT_NE(find_row(s, "Drel> 問題集テキストの問24.が抜けてるよん。"), 0);
-  o.keys = {key::kSpace, key::kSpace};
+  o.keys = {kKeySpace, kKeySpace};
   auto done = run_drel(dir.path().string(), o);
   EXPECT_EQ(done.status, 1);
   EXPECT_EQ(done.keys_left, 0);
@@ -166,7 +168,7 @@ TEST(Driver, EveryBankMessageReachesTheScreenInShiftJis) {
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(find_row(*r.screen, c.message), 0);
     EXPECT_NE(console_text(r.console).find(sjis(c.message + "\n")), std::string::npos);
-    o.keys = {key::kEsc};
+    o.keys = {kKeyEsc};
     EXPECT_EQ(run_drel(dir.path().string(), o).status, 1);
   }
 }
@@ -191,7 +193,7 @@ TEST(Driver, EveryKeyReadsTheQuestionAgain) {
   dir.write("Drel.txt", BankBuilder().every_question().bytes());
   DrillOptions o;
   o.trace = true;
-  o.keys = {key::kKeypad1, 0x6400, key::k1, key::kDown, key::kHelp, key::kF9};
+  o.keys = {kKeyKp1, kKeyF3, kKey1, kKeyDown, kKeyHelp, kKeyF9};
   auto r = run_drel(dir.path().string(), o);
   EXPECT_EQ(r.status, 3);
   // Question n's header stands on line 3n - 1; its text begins on the line after it.
@@ -213,7 +215,7 @@ TEST(Driver, DefinitionFileShapesTheSheetAndTheKeys) {
   dir.write("Drel.txt", BankBuilder().every_question().bytes());
   DrillOptions o;
   o.trace = true;
-  o.keys = {key::k1, key::kDown};
+  o.keys = {kKey1, kKeyDown};
   auto plain = run_drel(dir.path().string(), o);
   EXPECT_EQ(count_of(plain.trace, "out 37 "), 0u);
   dir.write("ZT.def", "G-\r\nLINE_COLOR 12\r\nB+\r\n");
@@ -232,6 +234,26 @@ TEST(Driver, DefinitionFileShapesTheSheetAndTheKeys) {
   for (int n = 0; n < 4; ++n) {
     for (uint8_t byte : r.screen->plane[0][n]) ASSERT_EQ(byte, 0);
   }
+}
+
+// The program's routines and the framework keep state between calls; a second run in the same
+// process starts from nothing as the first did: a run cut off while waiting (its break keys
+// still hooked, a definition file's settings in force) leaves nothing behind for the next.
+TEST(Driver, SecondRunInTheSameProcessBehavesAsTheFirst) {
+  TempDir dir;
+  dir.write("Drel.txt", BankBuilder().every_question().bytes());
+  DrillOptions o;
+  o.trace = true;
+  o.keys = {kKey1, kKeyDown};
+  auto first = run_drel(dir.path().string(), o);
+  ASSERT_NE(first.trace.find("int 21 AX=2523"), std::string::npos);
+  dir.write("ZT.def", "G-\r\nLINE_COLOR 12\r\nB+\r\n");
+  run_drel(dir.path().string(), o);
+  std::filesystem::remove(dir.path() / "ZT.def");
+  auto again = run_drel(dir.path().string(), o);
+  EXPECT_EQ(again.status, first.status);
+  EXPECT_EQ(again.trace, first.trace);
+  EXPECT_EQ(again.screen->text_code, first.screen->text_code);
 }
 
 // The drill loop with the bank file taken away after indexing: every sheet fails to show its
@@ -266,7 +288,7 @@ TEST(Driver, QuestionThatCannotBeShownEndsTheRun) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(console.substr(first), expected);
   EXPECT_NE(find_row(*waiting.screen, "Seek error 'A:\\Drel.txt' in 2."), 0);
-  options.keys = {key::kSpace};
+  options.keys = {kKeySpace};
   auto done = test_support::run_program(drill_without_bank, options);
   EXPECT_EQ(done.status, 1);
 }

@@ -1,7 +1,5 @@
 #include "tests/drill/fixture_bank.h"
 
-#include <iconv.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,40 +9,6 @@
 #include <unistd.h>
 
 namespace drill_test {
-
-namespace {
-
-std::string convert(const std::string& text, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-  std::string out;
-  char* in = const_cast<char*>(text.data());
-  size_t in_left = text.size();
-  char buffer[256];
-  while (in_left > 0) {
-    char* o = buffer;
-    size_t o_left = sizeof buffer;
-    size_t r = iconv(cd, &in, &in_left, &o, &o_left);
-    out.append(buffer, static_cast<size_t>(o - buffer));
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      out.push_back('?');  // a byte that does not convert
-      ++in;
-      --in_left;
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
-}  // namespace
-
-std::string sjis(const std::string& utf8_text) {
-  return convert(utf8_text, "CP932", "UTF-8");
-}
-
-std::string utf8(const std::string& sjis_text) {
-  return convert(sjis_text, "UTF-8", "CP932");
-}
 
 std::string pad(const std::string& utf8_line, size_t width) {
   std::string s = sjis(utf8_line);

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shift_jis.h"
 #include "tests/support/temp_folder.h"
 
 namespace drill_test {
 
-// UTF-8 to Shift-JIS (CP932), as the program's literals are compiled.
-std::string sjis(const std::string& utf8);
-// Shift-JIS (CP932) to UTF-8; bytes that do not convert become '?'.
-std::string utf8(const std::string& sjis_text);
+using test_support::sjis;
+using test_support::utf8;
 // The line in Shift-JIS, padded with blanks to `width` bytes (cut when longer).
 std::string pad(const std::string& utf8_line, size_t width = 40);
 

@@ -111,7 +111,7 @@ TEST(Paper, ExaminationVariantsComeFromTheSeedMinutePlusSecond) {
     SCOPED_TRACE(std::to_string(clock.minute) + "+" + std::to_string(clock.second));
     DrillOptions o;
     o.clock = clock;
-    o.keys = {key::kF1};
+    o.keys = {kKeyF1};
     expect_variants(f.run(o), examination_variants(clock.minute + clock.second));
   }
 }
@@ -130,7 +130,7 @@ TEST(Paper, FiveVariantsEachGiveOneIndexForAllQuestions) {
   const int expected = first_rand(20 + 30) % 5;
   for (int q = 0; q < 24; ++q) {
     DrillOptions o;
-    for (int k = 0; k < q; ++k) o.keys.push_back(key::kDown);
+    for (int k = 0; k < q; ++k) o.keys.push_back(kKeyDown);
     auto r = run_drel(dir.path().string(), o);
     EXPECT_EQ(cells_text(*r.screen, 2, 6, 2), "V" + std::to_string(expected)) << q + 1;
   }
@@ -142,7 +142,7 @@ TEST(Paper, PracticeSetsTakeTheirVariantOrTheLast) {
     SCOPED_TRACE(set);
     DrillOptions o;
     o.args = {"/Q" + std::to_string(set)};
-    o.keys = {key::kF1};
+    o.keys = {kKeyF1};
     expect_variants(f.run(o), practice_variants(set));
   }
 }
@@ -185,14 +185,14 @@ TEST(Paper, PracticeKeysWrapAndComposeANewPaper) {
     int set;  // 0 examination
   };
   const std::vector<Case> cases = {
-      {{}, key::kF7, 1},      {{"/Q32"}, key::kF7, 1}, {{"/Q1"}, key::kF8, 1},
-      {{}, key::kF8, 1},      {{"/Q40"}, key::kF7, 1}, {{"/Q40"}, key::kF8, 39},
-      {{"/Q5"}, key::kF6, 0}, {{"/Q5"}, key::kF7, 6},  {{"/Q5"}, key::kF8, 4},
+      {{}, kKeyF7, 1},      {{"/Q32"}, kKeyF7, 1}, {{"/Q1"}, kKeyF8, 1},
+      {{}, kKeyF8, 1},      {{"/Q40"}, kKeyF7, 1}, {{"/Q40"}, kKeyF8, 39},
+      {{"/Q5"}, kKeyF6, 0}, {{"/Q5"}, kKeyF7, 6},  {{"/Q5"}, kKeyF8, 4},
   };
   for (const Case& c : cases) {
     DrillOptions o;
     o.args = c.args;
-    o.keys = {key::k2, c.key, key::kF1};
+    o.keys = {kKey2, c.key, kKeyF1};
     auto r = f.run(o);
     SCOPED_TRACE(::testing::Message()
                  << (c.args.empty() ? "" : c.args[0]) << " key " << std::hex << c.key);
@@ -234,7 +234,7 @@ TEST(Paper, NegativeSetNeverBecomesAVariantIndex) {
   for (const char* arg : {"/Q-1", "/Q-32768", "/Q32768"}) {
     DrillOptions o;
     o.args = {arg};
-    o.keys = {key::kF1};
+    o.keys = {kKeyF1};
     SCOPED_TRACE(arg);
     expect_variants(f.run(o), examination_variants(50));
   }

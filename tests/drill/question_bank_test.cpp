@@ -8,6 +8,7 @@
 #include "drill/bank_path.h"
 #include "drill/question_bank.h"
 #include "drill/text_file_slots.h"
+#include "machine/key_codes.h"
 #include "tests/drill/fixture_bank.h"
 #include "tests/support/program_runner.h"
 
@@ -251,7 +252,7 @@ TEST(QuestionBank, WrongLengthStopsIndexingAndWaitsForAKey) {
     Loaded waiting = load(bytes);
     EXPECT_EQ(waiting.status, 3);
     EXPECT_EQ(waiting.console, length);
-    Loaded done = load(bytes, {0x3420});
+    Loaded done = load(bytes, {kKeySpace});
     EXPECT_EQ(done.status, 1);
     EXPECT_EQ(done.keys_left, 0);
     EXPECT_EQ(done.console, length + missing_from(4));
@@ -264,7 +265,7 @@ TEST(QuestionBank, AnEmptyLastLineHasLengthZero) {
   Loaded waiting = load(bytes);
   EXPECT_EQ(waiting.status, 3);
   EXPECT_EQ(waiting.console, message);
-  Loaded done = load(bytes, {0x3420});
+  Loaded done = load(bytes, {kKeySpace});
   EXPECT_EQ(done.status, 1);
   EXPECT_EQ(done.console, message);
 }
@@ -289,7 +290,7 @@ TEST(QuestionBank, MoreThan32767LinesAreRefused) {
   Loaded largest = load(b.bytes());
   EXPECT_EQ(largest.status, 0) << largest.console;
   b.line(header(1, '2'));  // line 32768 would be a header
-  Loaded too_long = load(b.bytes(), {0x3420});
+  Loaded too_long = load(b.bytes(), {kKeySpace});
   EXPECT_EQ(too_long.status, 1);
   EXPECT_EQ(too_long.keys_left, 0);
   EXPECT_EQ(too_long.console, "Drel> 問題集テキストの行が多すぎるよぉ(;_;)\n");

@@ -1,6 +1,7 @@
 #include "tests/drill/screen_text.h"
 
 #include "tests/drill/fixture_bank.h"
+#include "tests/support/shift_jis.h"
 
 namespace drill_test {
 
@@ -8,14 +9,6 @@ namespace {
 
 int cell_index(int column, int row) {
   return (row - 1) * machine::kTextColumns + (column - 1);
-}
-
-// JIS X 0208 (j1, j2) to Shift-JIS.
-void jis_to_sjis(int j1, int j2, std::string& out) {
-  int s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
-  int s2 = (j1 & 1) ? j2 + (j2 >= 0x60 ? 0x20 : 0x1F) : j2 + 0x7E;
-  out.push_back(static_cast<char>(s1));
-  out.push_back(static_cast<char>(s2));
 }
 
 }  // namespace
@@ -41,7 +34,7 @@ std::string cells_sjis(const machine::DisplaySnapshot& s, int column, int row, i
     } else if (high & 0x80) {
       // The right half of a double-byte character.
     } else {
-      jis_to_sjis(low + 0x20, high, out);
+      out += test_support::jis_to_sjis(low + 0x20, high);
     }
   }
   return out;

@@ -61,6 +61,13 @@ std::vector<Dump> read_dumps(const std::string& text) {
   return dumps;
 }
 
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -100,10 +107,19 @@ TEST_P(Scenarios, Run) {
     EXPECT_NE(run.err.find(text), std::string::npos) << "standard error lacks: " << text << "\n"
                                                      << run.err;
   }
-  std::ifstream in(dump_path);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::vector<Dump> dumps = read_dumps(text.str());
+  const std::string text = read_file(dump_path);
+  // Another build of drel under test writes byte for byte what this build's drel writes.
+  if (test_support::drel_path() != test_support::built_drel_path()) {
+    const fs::path reference_path = dir.path() / "reference_dump.txt";
+    std::vector<std::string> reference_args = args;
+    reference_args[2] = "--dump=" + reference_path.string();
+    const test_support::DrelRun reference = test_support::run_built_drel(reference_args);
+    EXPECT_EQ(run.status, reference.status);
+    EXPECT_EQ(run.err, reference.err);
+    EXPECT_EQ(run.out, reference.out);
+    EXPECT_EQ(text, read_file(reference_path));
+  }
+  const std::vector<Dump> dumps = read_dumps(text);
   for (const Check& c : s.checks) {
     SCOPED_TRACE(GetParam() + ":" + std::to_string(c.line));
     ASSERT_GE(c.dump, 1);

@@ -11,6 +11,7 @@
 #include "framework/definitions.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "pc98/system/dos_services.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST(DefinitionFiles, ProgramNameTooLongForADefinitionNameLoadsNoProgramFile) {
   auto result = test_support::run_program(
       [&](int argc, char** argv) {
         framework_start(static_cast<int16_t>(argc), argv);
-        name = program_definition_name;
+        name = framework_settings.program_definition_name;
         return 0;
       },
       options);
@@ -291,6 +292,17 @@ TEST(Ztdef, ValueTooLongForTheDirectoryIsNotUsed) {
   Settings twelve = run_with({}, {}, {"ZTDEF=C:\\CFG\\ABCDEFGH.DEF"});
   EXPECT_EQ(twelve.definition_dir, "C:\\CFG\\");
   EXPECT_EQ(twelve.shared_definition_name, "ABCDEFGH.DEF");
+}
+
+// A value as long as the environment's value buffer holds, or cut to it, is no directory of 80
+// characters: the definition files are looked for as without ZTDEF.
+TEST(Ztdef, ValueFillingTheEnvironmentBufferIsNotUsed) {
+  for (size_t length : {kEnvValueSize - 1, kEnvValueSize + 40}) {
+    const std::string value = "C:\\" + std::string(length - 9, 'D') + "\\MY.DEF";
+    Settings s = run_with({}, {}, {"ZTDEF=" + value});
+    EXPECT_EQ(s.definition_dir, "A:\\") << length;
+    EXPECT_EQ(s.shared_definition_name, "ZT.def") << length;
+  }
 }
 
 TEST(Ztdef, PathOverEightyCharactersIsNotOpened) {
@@ -457,7 +469,7 @@ TEST_F(KeyText, AnswerTellsWhichFileInSearchOrder) {
     EXPECT_STREQ(text, "s");
     EXPECT_EQ(get_key_text("PROGRAM", text), 2);
     EXPECT_EQ(get_key_text("SHARED", text), 1);
-    program_file_first = 1;
+    framework_settings.program_file_first = 1;
     EXPECT_EQ(get_key_text("BOTH", text), 1);
     EXPECT_STREQ(text, "p");
     EXPECT_EQ(get_key_text("SHARED", text), 2);
@@ -465,7 +477,7 @@ TEST_F(KeyText, AnswerTellsWhichFileInSearchOrder) {
     program_definitions.origin = 0;
     EXPECT_EQ(get_key_text("PROGRAM", text), 0);
     EXPECT_EQ(get_key_text("SHARED", text), 2);
-    program_file_first = 0;
+    framework_settings.program_file_first = 0;
   });
 }
 

@@ -15,6 +15,7 @@
 #include "pc98/display/graphics.h"
 #include "pc98/display/kanji_lettering.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ using framework_test::cell_attr;
 using framework_test::cell_code;
 using framework_test::cell_code_low;
 using framework_test::options_on;
-using framework_test::pixel;
 using framework_test::TempDir;
+using test_support::pixel;
 using Screen = machine::DisplaySnapshot;
 
 constexpr const char* kMondai = "\x96\xE2\x91\xE8";  // 問題 in Shift-JIS
@@ -142,7 +143,7 @@ TEST(TextFrame, LineColourFourDrawsGreenBorderAndLeavesTheInside) {
 
 TEST(TextFrame, LineColourTwelveReversesTheWholeRectangleInRed) {
   Screen s = draw({"/G"}, [] {
-    LINE_COLOR = 12;
+    framework_settings.LINE_COLOR = 12;
     draw_text_frame(10, 5, 20, 9, 1);
   });
   for (int r = 5; r <= 9; ++r)
@@ -306,8 +307,8 @@ TEST(CellBoxGraphics, MarginsPushTheEdgesOutward) {
   Picture expected;
   expected.edges(1, 0, 15, 16, 2, 1);
   Screen s = draw({}, [] {
-    box_margin_x = 7;
-    box_margin_y = 0;
+    framework_settings.box_margin_x = 7;
+    framework_settings.box_margin_y = 0;
     draw_cell_box(1, 1, 2, 1, 0);
   });
   EXPECT_TRUE(same_picture(expected, s));

@@ -15,18 +15,18 @@ namespace framework_test {
 
 Settings capture_settings() {
   Settings s;
-  s.program_file_first = program_file_first;
-  s.graphics_mode = graphics_mode;
-  s.guest_mode = guest_mode;
-  s.key_click = key_click;
-  s.program_dir = program_dir;
-  s.program_definition_name = program_definition_name;
-  s.definition_dir = definition_dir;
-  s.shared_definition_name = shared_definition_name;
-  s.back_r = BACK_COLOR_R;
-  s.back_g = BACK_COLOR_G;
-  s.back_b = BACK_COLOR_B;
-  s.line_color = LINE_COLOR;
+  s.program_file_first = framework_settings.program_file_first;
+  s.graphics_mode = framework_settings.graphics_mode;
+  s.guest_mode = framework_settings.guest_mode;
+  s.key_click = framework_settings.key_click;
+  s.program_dir = framework_settings.program_dir;
+  s.program_definition_name = framework_settings.program_definition_name;
+  s.definition_dir = framework_settings.definition_dir;
+  s.shared_definition_name = framework_settings.shared_definition_name;
+  s.back_r = framework_settings.BACK_COLOR_R;
+  s.back_g = framework_settings.BACK_COLOR_G;
+  s.back_b = framework_settings.BACK_COLOR_B;
+  s.line_color = framework_settings.LINE_COLOR;
   s.shared_origin = shared_definitions.origin;
   s.program_origin = program_definitions.origin;
   s.shared_block = shared_definitions.block != 0;
@@ -52,16 +52,6 @@ Settings start_and_capture(test_support::RunOptions options) {
       },
       std::move(options));
   return settings;
-}
-
-int pixel(const machine::DisplaySnapshot& screen, int page, int x, int y) {
-  const int offset = y * 80 + x / 8;
-  const int bit = 7 - x % 8;
-  int colour = 0;
-  for (int plane = 0; plane < 4; ++plane) {
-    if ((screen.plane[page][plane][offset] >> bit) & 1) colour |= 1 << plane;
-  }
-  return colour;
 }
 
 uint16_t cell_code(const machine::DisplaySnapshot& screen, int column, int row) {

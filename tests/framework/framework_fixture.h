@@ -40,8 +40,6 @@ test_support::RunOptions options_on(const TempDir& drive_a);
 // Runs framework_start with `args`, takes the settings and then stops as the driver does.
 Settings start_and_capture(test_support::RunOptions options);
 
-// Colour 0 to 15 of a pixel of a graphics page.
-int pixel(const machine::DisplaySnapshot& screen, int page, int x, int y);
 uint8_t cell_code_low(const machine::DisplaySnapshot& screen, int column, int row);
 uint16_t cell_code(const machine::DisplaySnapshot& screen, int column, int row);
 uint8_t cell_attr(const machine::DisplaySnapshot& screen, int column, int row);

@@ -8,6 +8,7 @@
 #include "framework/input_wait.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -58,7 +59,7 @@ Waited wait_for(const std::string& definitions, const std::vector<uint16_t>& key
   return w;
 }
 
-const std::vector<uint16_t> kKeys = {0x0131, 0x3A00, 0x6200, 0x001B};
+const std::vector<uint16_t> kKeys = {kKey1, kKeyUp, kKeyF1, kKeyEsc};
 
 TEST(WaitKey, KeysComeBackUnchanged) {
   Waited w = wait_for("", kKeys, 4);
@@ -95,16 +96,16 @@ TEST(WaitKey, KeyAlreadyWaitingIsTakenWithoutWaiting) {
   std::vector<uint16_t> keys;
   auto result = test_support::run_program(
       [&](int, char**) {
-        key_click = 0;
-        machine::current_machine()->push_key(0x1051);
-        machine::current_machine()->push_key(0x1071);
+        framework_settings.key_click = 0;
+        machine::current_machine()->push_key(kKeyShiftQ);
+        machine::current_machine()->push_key(kKeyQ);
         keys.push_back(wait_key());
         keys.push_back(wait_key());
         return 0;
       },
       options);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(keys, (std::vector<uint16_t>{0x1051, 0x1071}));
+  EXPECT_EQ(keys, (std::vector<uint16_t>{kKeyShiftQ, kKeyQ}));
 }
 
 TEST(KeyClickBeep, FollowsTheSwitch) {
@@ -113,13 +114,13 @@ TEST(KeyClickBeep, FollowsTheSwitch) {
   options.trace = true;
   auto result = test_support::run_program(
       [](int, char**) {
-        key_click = 0;
+        framework_settings.key_click = 0;
         key_click_beep();
         mark(1);
-        key_click = 1;
+        framework_settings.key_click = 1;
         key_click_beep();
         mark(2);
-        key_click = 0;
+        framework_settings.key_click = 0;
         return 0;
       },
       options);

@@ -9,6 +9,7 @@
 #include "framework/definitions.h"
 #include "framework/settings.h"
 #include "framework/startup.h"
+#include "machine/cpu.h"
 #include "machine/machine.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -286,7 +287,9 @@ TEST(Startup, GuestLeavesPageZeroAsItFoundIt) {
       [&](int argc, char** argv) {
         // Something of the caller's on page 0 before the program starts.
         machine::Machine& m = *machine::current_machine();
-        for (uint32_t i = 0; i < 32000; i += 7) m.write8(0xA8000 + i, 0x5A);
+        for (uint32_t i = 0; i < 32000; i += 7) {
+          machine::pokeb(0xA800, static_cast<uint16_t>(i), 0x5A);
+        }
         machine::DisplaySnapshot before;
         m.snapshot(before);
         page0_before.assign(before.plane[0][0].begin(), before.plane[0][0].end());
@@ -338,9 +341,9 @@ TEST(FrameworkOptions, SecondCharacterOfSlashOrHyphenArgumentsCounts) {
     set_framework_defaults();
     parse_framework_options(static_cast<int16_t>(argv.size() - 1), argv.data());
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-    EXPECT_EQ(guest_mode, c.guest);
-    EXPECT_EQ(program_file_first, c.first);
-    EXPECT_EQ(graphics_mode, c.graphics);
+    EXPECT_EQ(framework_settings.guest_mode, c.guest);
+    EXPECT_EQ(framework_settings.program_file_first, c.first);
+    EXPECT_EQ(framework_settings.graphics_mode, c.graphics);
   }
 }
 
@@ -349,30 +352,31 @@ TEST(FrameworkOptions, ProgramNameIsNotAnOption) {
   char* argv[] = {name, nullptr};
   set_framework_defaults();
   parse_framework_options(1, argv);
-  EXPECT_EQ(graphics_mode, 1);
+  EXPECT_EQ(framework_settings.graphics_mode, 1);
 }
 
 TEST(FrameworkDefaults, StartValues) {
-  graphics_mode = 0;
-  guest_mode = 1;
-  key_click = 1;
-  text_colour = 3;
-  LINE_COLOR = 12;
-  std::snprintf(program_dir, sizeof program_dir, "X:\\");
-  std::snprintf(shared_definition_name, sizeof shared_definition_name, "MY.DEF");
+  framework_settings.graphics_mode = 0;
+  framework_settings.guest_mode = 1;
+  framework_settings.key_click = 1;
+  framework_settings.text_colour = 3;
+  framework_settings.LINE_COLOR = 12;
+  std::snprintf(framework_settings.program_dir, sizeof framework_settings.program_dir, "X:\\");
+  std::snprintf(framework_settings.shared_definition_name,
+                sizeof framework_settings.shared_definition_name, "MY.DEF");
   shared_definitions = {0x1234, 2};
   set_framework_defaults();
-  EXPECT_EQ(graphics_mode, 1);
-  EXPECT_EQ(guest_mode, 0);
-  EXPECT_EQ(key_click, 0);
-  EXPECT_EQ(program_file_first, 0);
-  EXPECT_EQ(text_colour, 7);
-  EXPECT_EQ(text_attribute, 0);
-  EXPECT_EQ(title_colour, 5);
-  EXPECT_EQ(title_text_colour, 5);
-  EXPECT_EQ(LINE_COLOR, 0);
-  EXPECT_STREQ(program_dir, "");
-  EXPECT_STREQ(shared_definition_name, "ZT.def");
+  EXPECT_EQ(framework_settings.graphics_mode, 1);
+  EXPECT_EQ(framework_settings.guest_mode, 0);
+  EXPECT_EQ(framework_settings.key_click, 0);
+  EXPECT_EQ(framework_settings.program_file_first, 0);
+  EXPECT_EQ(framework_settings.text_colour, 7);
+  EXPECT_EQ(framework_settings.text_attribute, 0);
+  EXPECT_EQ(framework_settings.title_colour, 5);
+  EXPECT_EQ(framework_settings.title_text_colour, 5);
+  EXPECT_EQ(framework_settings.LINE_COLOR, 0);
+  EXPECT_STREQ(framework_settings.program_dir, "");
+  EXPECT_STREQ(framework_settings.shared_definition_name, "ZT.def");
   EXPECT_EQ(shared_definitions.block, 0);
   EXPECT_EQ(shared_definitions.origin, 0);
 }

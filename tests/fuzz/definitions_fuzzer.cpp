@@ -22,14 +22,14 @@ int read_and_look_up(int argc, char** argv) {
   locate_definition_dir();
   read_definitions();
   for (const std::string& key : g_keys) {
-    char text[81];
+    char text[kKeyTextSize];
     get_key_text(key.c_str(), text);
-    if (std::strlen(text) > 80) __builtin_trap();
+    if (std::strlen(text) >= kKeyTextSize) __builtin_trap();
     get_key_number(key.c_str());
-    char value[256];
+    char value[kKeyValueSize];
     for (const DefinitionFile* file : {&shared_definitions, &program_definitions}) {
       if (file->block != 0 && find_key(file->block, key.c_str(), value) != 0 &&
-          std::strlen(value) > 255) {
+          std::strlen(value) >= kKeyValueSize) {
         __builtin_trap();
       }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drill/driver.h"
+#include "machine/config.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/fuzz_machine.h"
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     if (arg.empty()) continue;
-    if (!stays_inside(arg) || tail + 1 + arg.size() > 126) return -1;
+    if (!stays_inside(arg) || tail + 1 + arg.size() > machine::kMaxCommandTail) return -1;
     tail += 1 + arg.size();
     run.args.push_back(arg);
     arg.clear();

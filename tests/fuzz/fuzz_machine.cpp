@@ -9,6 +9,7 @@
 
 #include "crt/startup.h"
 #include "host/console_echo.h"
+#include "host/exit_status.h"
 #include "host/terminal/screen_writer.h"
 #include "machine/machine.h"
 #include "render/frame.h"
@@ -30,9 +31,15 @@ class ScriptedFrontend : public machine::HostHooks {
       ++next_;
       dump(m);
     }
-    if (next_ >= steps_.size()) m.stop(3);
+    if (next_ >= steps_.size()) {
+      // As the headless front end ends a run whose key script ran out.
+      stopped_ = true;
+      m.stop(host::kExitKeysRanOut);
+    }
     m.push_key(steps_[next_++].key_code);
   }
+
+  bool stopped() const { return stopped_; }
 
   void dump(machine::Machine& m) {
     m.snapshot(*snapshot_);
@@ -46,6 +53,7 @@ class ScriptedFrontend : public machine::HostHooks {
  private:
   const std::vector<host::ScriptStep>& steps_;
   size_t next_ = 0;
+  bool stopped_ = false;
   int dumps_ = 0;
   size_t sink_ = 0;
   std::unique_ptr<machine::DisplaySnapshot> snapshot_ =
@@ -103,8 +111,8 @@ void run_program(MachineRun& run, int (*main)(int, char**)) {
   g_main = main;
   run.status = m.run([] { crt::start(g_main); }, run.args);
   run.console = m.console_log();
-  // As drel does after a failed run: the console's text echoed on standard error.
-  if (run.status != 0) host::echo_console(run.console);
+  // As drel does after a run that failed on its own: the console's text echoed on standard error.
+  if (run.status != 0 && !frontend.stopped()) host::echo_console(run.console);
 }
 
 }  // namespace fuzz

@@ -1,7 +1,7 @@
 // One run of a program on a fresh emulated machine for a fuzz target: drive A: is a scratch
 // folder of the process, keys come from a bounded script, and every dump the script asks for
 // goes through the renderers and the terminal writer as a front end's would. A program that waits
-// with no key left ends the run with status 3.
+// with no key left ends the run with kExitKeysRanOut.
 #pragma once
 
 #include <cstdint>

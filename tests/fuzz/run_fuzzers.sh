@@ -50,6 +50,12 @@ make_seeds() {
   done
   head -c 2048 data/Drel.txt > "$out/seeds/bank_rules/sample_head"
   head -n 40 data/Drel.src.txt > "$out/seeds/bank_rules/sample_source_head"
+  # The sources "drel-bank new" writes, in both languages (its first 2 KB: see -max_len below).
+  local bank_tool=$root/build/fuzz/tools/drel_bank/drel-bank
+  if [ -x "$bank_tool" ]; then
+    LC_ALL=C "$bank_tool" new "$out/seeds/bank_rules/template_en" > /dev/null
+    LC_ALL=ja_JP.UTF-8 "$bank_tool" new "$out/seeds/bank_rules/template_ja" > /dev/null
+  fi
 
   seed key_parser arrows $'\e[A\e[B\e[C\e[D'
   seed key_parser function_keys $'\eOP\eOQ\e[15~\e[24~\xfe\e'

@@ -63,6 +63,11 @@ TEST(KeyParser, SequencesAndBytesAsPc98Keys) {
       {"\x1b[99~", {}},
       {"\x1b[Z", {}},
       {"ab\x1b[Bc", {0x1D61, 0x2D62, 0x3D00, 0x2B63}},
+      // Answers to queries that came late are no keys.
+      {"\x1b_Gi=31;OK\x1b\\1", {0x0131}},
+      {"\x1bP1$r0m\x1b\\", {}},
+      {"\x1b]11;rgb:0000/0000/0000\x07q", {0x1071}},
+      {"\x1b[?62;4c\x1b[6;16;8t", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -92,6 +97,59 @@ TEST(KeyParser, EscAloneOnlyAfterTheTimeout) {
   EXPECT_EQ(parse("\x1b\x1b"), (std::vector<KeyCode>{0x001B, 0x001B}));
   // A sequence cut off: the ESC, then what came read as keys.
   EXPECT_EQ(parse("\x1b[1"), (std::vector<KeyCode>{0x001B, 0x1B5B, 0x0131}));
+  // ESC then P or ] (as Alt+P sends it) with no terminal's string after it: the keys.
+  EXPECT_EQ(parse("\x1bP1"), (std::vector<KeyCode>{0x001B, parse("P")[0], 0x0131}));
+  EXPECT_EQ(parse("\x1b]"), (std::vector<KeyCode>{0x001B, parse("]")[0]}));
+}
+
+// An escape sequence is at most 64 bytes long: one that has not ended by then is taken as typed,
+// the ESC key and then its bytes as keys, without waiting for the timeout; so what a paste of
+// any bytes costs grows with its length only.
+TEST(KeyParser, UnfinishedSequenceEndsAfter64Bytes) {
+  const std::string zeros57(57, '0'), zeros58(58, '0');
+  // 64 bytes: ESC [ 000...015 ; 2 ~ is SHIFT+F5.
+  EXPECT_EQ(parse("\x1b[" + zeros57 + "15;2~"), std::vector<KeyCode>{0x8600});
+  // 65 bytes: the ESC key, then the other bytes as the keys they are when typed alone.
+  std::vector<KeyCode> typed = {0x001B};
+  for (KeyCode k : parse("[" + zeros58 + "15;2~")) typed.push_back(k);
+  KeyParser parser;
+  std::vector<KeyCode> keys;
+  parser.feed("\x1b[" + zeros58, keys);
+  EXPECT_TRUE(keys.empty());
+  parser.feed("15;2~", keys);
+  EXPECT_FALSE(parser.waiting());
+  EXPECT_EQ(keys, typed);
+  // Held one byte at a time: the 64th byte that does not end the sequence lets it go.
+  KeyParser slow;
+  keys.clear();
+  slow.feed("\x1b[", keys);
+  for (int i = 0; i < 61; ++i) slow.feed("1", keys);
+  EXPECT_TRUE(slow.waiting());
+  EXPECT_TRUE(keys.empty());
+  slow.feed("1", keys);
+  EXPECT_FALSE(slow.waiting());
+  EXPECT_EQ(keys.size(), 64u);
+  EXPECT_EQ(keys[0], 0x001B);
+}
+
+// A terminal's string (APC, DCS, OSC) has the same bound: one that ends within 64 bytes is no
+// key, one that has not is taken as typed, without waiting for the timeout.
+TEST(KeyParser, TerminalStringsEndWithin64Bytes) {
+  const std::string x60(60, 'x'), x61(61, 'x');
+  // 64 bytes each, then q.
+  EXPECT_EQ(parse("\x1bP" + x60 + "\x1b\\q"), parse("q"));
+  EXPECT_EQ(parse("\x1b_" + x60 + "\x1b\\q"), parse("q"));
+  EXPECT_EQ(parse("\x1b]" + x61 + "\x07q"), parse("q"));
+  // 65 bytes: the ESC key, then the other bytes as typed.
+  for (const std::string& rest : {"P" + x61 + "\x1b\\", "]" + x61 + "x\x07"}) {
+    std::vector<KeyCode> typed = {0x001B};
+    for (KeyCode k : parse(rest)) typed.push_back(k);
+    KeyParser parser;
+    std::vector<KeyCode> keys;
+    parser.feed("\x1b" + rest, keys);
+    EXPECT_FALSE(parser.waiting());
+    EXPECT_EQ(keys, typed);
+  }
 }
 
 TEST(KeyParser, TerminfoStringsComeFirst) {

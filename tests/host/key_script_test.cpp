@@ -24,7 +24,8 @@ TEST(KeyScript, TokensGiveThePc98KeyCodes) {
       {"Q", 0x1051},        {"a", 0x1D61},     {"B", 0x2D42},      {"n", 0x2E6E},
       {"!", 0x0121},        {"=", 0x0B3D},     {"\\", 0x0D5C},     {"|", 0x0D7C},
       {"_", 0x335F},        {"?", 0x323F},     {"~", 0x1A7E},      {"0x4A31", 0x4A31},
-      {" 0xabcd ", 0xABCD},
+      {" 0xabcd ", 0xABCD}, {"f2", 0x6300},    {"f6", 0x6700},     {"f9", 0x6A00},
+      {"A", 0x1D41},        {"b", 0x2D62},     {"N", 0x2E4E},      {"3", 0x0333},
   };
   for (const KeyCase& c : cases) {
     host::KeyScript script = host::parse_key_script(c.token);

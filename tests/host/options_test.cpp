@@ -50,4 +50,44 @@ TEST(HostOptions, MalformedOptionsAreNamed) {
   EXPECT_NE(parse({"--bogus"}).error.find("--bogus"), std::string::npos);
 }
 
+TEST(HostOptions, GraphicsOfTheTerminalFrontEnd) {
+  EXPECT_EQ(parse({}).options.graphics, host::GraphicsRequest::automatic);
+  for (auto [arg, want] : {std::pair{"--graphics=auto", host::GraphicsRequest::automatic},
+                           {"--graphics=cells", host::GraphicsRequest::cells},
+                           {"--graphics=sixel", host::GraphicsRequest::sixel},
+                           {"--graphics=kitty", host::GraphicsRequest::kitty}}) {
+    host::ParsedOptions p = parse({arg});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.graphics, want) << arg;
+  }
+  for (const char* bad : {"--graphics=", "--graphics=Sixel", "--graphics=iterm"}) {
+    EXPECT_NE(parse({bad}).error.find("--graphics"), std::string::npos) << bad;
+  }
+}
+
+TEST(HostOptions, NumbersAreDigitsOnly) {
+  struct Case {
+    std::string arg;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"--clock=00:00:00", true},    {"--clock=23:59:59", true},   {"--clock=+1:02:03", false},
+      {"--clock= 1:02:03", false},   {"--clock=01:+2:03", false},  {"--clock=01: 2:03", false},
+      {"--clock=01:02:-3", false},   {"--clock=01:02:03 ", false}, {"--clock=01-02-03", false},
+      {"--clock=0x:02:03", false},   {"--clock=12:60:00", false},  {"--clock=12:00:60", false},
+      {"--scale=1", true},           {"--scale=8", true},          {"--scale=02", true},
+      {"--scale=+2", false},         {"--scale= 2", false},        {"--scale=2 ", false},
+      {"--scale=-2", false},         {"--scale=9", false},         {"--scale=2x", false},
+      {"--scale=0x2", false},        {"--scale=", false},          {"--scale=99999999999", false},
+      {"--scale=4294967298", false},
+  };
+  for (const Case& c : cases) {
+    host::ParsedOptions p = parse({c.arg});
+    EXPECT_EQ(p.error.empty(), c.accepted) << c.arg << ": " << p.error;
+    if (!c.accepted) {
+      EXPECT_NE(p.error.find(c.arg.substr(2, 5)), std::string::npos) << p.error;
+    }
+  }
+}
+
 }  // namespace

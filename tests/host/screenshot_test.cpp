@@ -1,5 +1,6 @@
 // F12's screenshot files: named by date and time, never one over another.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,6 +57,31 @@ TEST(Screenshot, AFolderThatCannotBeWrittenIsReported) {
   fs::current_path(before);
   EXPECT_EQ(name, "");
   EXPECT_FALSE(why.empty());
+}
+
+TEST(Screenshot, ANameThatAnythingHasIsPassedOver) {
+  // A dangling symbolic link, a FIFO and a folder planted at the first names of this second.
+  const fs::path dir = fs::temp_directory_path() / ("drel_shot_taken_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::time_t now = 1797743702;
+  std::tm local{};
+  localtime_r(&now, &local);
+  fs::create_symlink(dir / "elsewhere.png", dir / host::screenshot_name(local, 1));
+  ASSERT_EQ(mkfifo((dir / host::screenshot_name(local, 2)).c_str(), 0600), 0);
+  fs::create_directory(dir / host::screenshot_name(local, 3));
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  std::string why;
+  const std::string name = host::save_screenshot(render::Frame{}, now, &why);
+  fs::current_path(before);
+  EXPECT_EQ(name, host::screenshot_name(local, 4)) << why;
+  EXPECT_TRUE(fs::is_regular_file(dir / name));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere.png"));
+  EXPECT_TRUE(fs::is_fifo(dir / host::screenshot_name(local, 2)));
+  EXPECT_TRUE(fs::is_directory(dir / host::screenshot_name(local, 3)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "crt/startup.h"
 #include "host/program.h"
 #include "host/terminal/screen_writer.h"
 #include "machine/machine.h"
@@ -46,7 +45,7 @@ std::vector<std::string> run(const std::vector<std::string>& args, std::vector<u
   machine::Machine m(config);
   Recorder recorder(std::move(keys), mode);
   m.set_host(&recorder);
-  m.run([] { crt::start(host::program_main()); }, args);
+  m.run([] { host::start_program(); }, args);
   return recorder.bytes;
 }
 

@@ -48,13 +48,13 @@ bool have_tmux() {
 
 class Tmux {
  public:
-  // Runs drel with `args` in a detached 80 x 25 session.
-  explicit Tmux(const std::vector<std::string>& args) {
+  // Runs drel with `args` in a detached 80 x 25 session, after the shell commands `before`.
+  explicit Tmux(const std::vector<std::string>& args, const std::string& before = "") {
     socket_ = "drel-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_);
     std::string drel = "COLORTERM=truecolor " + quote(test_support::drel_path()) +
                        " --program-dir=" + quote(DREL_SOURCE_DATA_DIR);
     for (const std::string& a : args) drel += " " + quote(a);
-    const std::string pane = drel + "; echo EXIT=$?; stty -a; sleep 600";
+    const std::string pane = before + drel + "; echo EXIT=$?; stty -a; sleep 600";
     tmux("-f /dev/null new-session -d -x 80 -y 25 -s t " + quote(pane));
     tmux("set -s escape-time 10");
   }
@@ -154,6 +154,7 @@ TEST(TerminalTmux, AWholePaperAnsweredMarkedAndQuit) {
   t.keys("C-c");
   t.keys("q");
   ASSERT_TRUE(t.wait_for("EXIT=0"));
+  ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
   const std::string after = t.screen();
   EXPECT_EQ(after.find("解答欄"), std::string::npos) << "the main screen is back";
   expect_sane_tty(after);
@@ -165,6 +166,7 @@ TEST(TerminalTmux, ABankFailureIsShownThenLeftOnStandardError) {
   ASSERT_TRUE(t.wait_for("Drel> "));
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for("EXIT=1"));
+  ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
   const std::string after = t.screen();
   // The messages again, in UTF-8 on the main screen, above the status.
   EXPECT_LT(after.find("file:/nonexistent/bank.txt"), after.find("EXIT=1")) << after;
@@ -211,6 +213,24 @@ TEST(TerminalTmux, StoppedFromOutsideTheTerminalIsHandedBackUntilItGoesOn) {
   ASSERT_TRUE(t.wait_for("EXIT=0"));
 }
 
+TEST(TerminalTmux, ATracePastTheFileSizeLimitIsAFailedWriteNotAnEnd) {
+  SKIP_WITHOUT_TMUX();
+  const std::string dir = testing::TempDir() + "drel_tmux_fsize_" + std::to_string(getpid());
+  const std::string trace = dir + "/trace.txt";
+  shell("rm -rf " + quote(dir) + " && mkdir " + quote(dir) + " && echo old > " + quote(trace));
+  Tmux t({"/Q1", "--trace=" + trace}, "ulimit -f 8; ");
+  ASSERT_TRUE(t.wait_for("解答欄"));
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for("EXIT=5"));
+  ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
+  const std::string after = t.screen();
+  EXPECT_NE(after.find("drel: cannot write " + trace + ": File too large"), std::string::npos)
+      << after;
+  expect_sane_tty(after);
+  EXPECT_EQ(shell("ls -A " + quote(dir) + "; cat " + quote(trace)), "trace.txt\nold\n");
+  shell("rm -rf " + quote(dir));
+}
+
 TEST(TerminalTmux, SignalsEndTheRunAndHandTheTerminalBack) {
   SKIP_WITHOUT_TMUX();
   struct Case {
@@ -218,8 +238,10 @@ TEST(TerminalTmux, SignalsEndTheRunAndHandTheTerminalBack) {
     std::string status;  // empty: any (a crash may go on to a sanitizer's report)
   };
   const Case cases[] = {
-      {SIGTERM, "EXIT=143"}, {SIGHUP, "EXIT=129"}, {SIGINT, "EXIT=130"},
-      {SIGQUIT, "EXIT=131"}, {SIGSEGV, ""},
+      {SIGTERM, "EXIT=143"}, {SIGHUP, "EXIT=129"},  {SIGINT, "EXIT=130"},    {SIGQUIT, "EXIT=131"},
+      {SIGUSR1, "EXIT=138"}, {SIGUSR2, "EXIT=140"}, {SIGALRM, "EXIT=142"},   {SIGPIPE, "EXIT=141"},
+      {SIGXCPU, "EXIT=152"}, {SIGXFSZ, "EXIT=153"}, {SIGVTALRM, "EXIT=154"}, {SIGPROF, "EXIT=155"},
+      {SIGSEGV, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sig);
@@ -229,6 +251,7 @@ TEST(TerminalTmux, SignalsEndTheRunAndHandTheTerminalBack) {
     ASSERT_GT(pid, 0);
     kill(pid, c.sig);
     ASSERT_TRUE(t.wait_for(c.status.empty() ? "EXIT=" : c.status));
+    ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
     const std::string after = t.screen();
     EXPECT_EQ(after.find("解答欄"), std::string::npos) << after;
     expect_sane_tty(after);

@@ -67,7 +67,7 @@ TEST(Buzzer, EveryChangeReachesTheHostOnce) {
     TestMachine t;
     t.run(c.body);
     EXPECT_EQ(t.host.buzzer_events, c.events);
-    EXPECT_EQ(t.m.hardware().buzzer_sounding(), c.sounding_after);
+    EXPECT_EQ(t.core().hardware().buzzer_sounding(), c.sounding_after);
   }
 }
 

@@ -25,8 +25,8 @@ TEST(CrtBios, ModeSetAndSenseKeepTheRowModeAndTheModeByte) {
     sensed[0] = int18(0x0B00).al();
     int18(0x0A01);  // 20 rows
     sensed[1] = int18(0x0B00).al();
-    EXPECT_EQ(t.m.hardware().rows(), 20);
-    t.m.hardware().set_rows(25);  // the console switched back (ESC[>3l)
+    EXPECT_EQ(t.core().hardware().rows(), 20);
+    t.core().hardware().set_rows(25);  // the console switched back (ESC[>3l)
     sensed[2] = int18(0x0B00).al();
     int18(0x0A05);  // 20 rows, simple graphics
     sensed[3] = int18(0x0B00).al();
@@ -46,8 +46,8 @@ TEST(CrtBios, StartingInTwentyRowsShowsInTheModeByte) {
   t.run([&] { al = int18(0x0B00).al(); });
   EXPECT_EQ(al & 1, 1);
   EXPECT_EQ(t.snap()->rows, 20);
-  t.m.hardware().set_rows(25);
-  EXPECT_EQ(t.m.hardware().crt_mode() & 1, 0);
+  t.core().hardware().set_rows(25);
+  EXPECT_EQ(t.core().hardware().crt_mode() & 1, 0);
 }
 
 TEST(CrtBios, DisplayAndCursorSwitches) {
@@ -168,7 +168,7 @@ uint8_t row_count_c0a3(machine::Machine& m) {
     r25 = c.al();
     if (!(r.al() & 0x20)) ++r20, ++r25;
   }
-  return m.ram()[machine::work_area::kConsoleRowMode] ? r25 : r20;
+  return machine::core_of(m).ram()[machine::work_area::kConsoleRowMode] ? r25 : r20;
 }
 
 void enter_c0a3(machine::Machine& m) {
@@ -203,7 +203,7 @@ TEST(CrtExtension, StartUpBringsTwentyFiveRowsAndShutDownGivesTheRowsBack) {
     SCOPED_TRACE(testing::Message() << (c.ext == CrtExtension::sig_c0a3 ? "C0A3h" : "5454h")
                                     << (c.twenty_rows ? ", 20 rows" : ", 25 rows"));
     TestMachine t(config_with(c.ext, c.twenty_rows));
-    uint8_t* ram = t.m.ram();
+    uint8_t* ram = t.core().ram();
     int rows_inside = 0;
     uint8_t console_inside = 0;
     t.run([&] {
@@ -214,7 +214,7 @@ TEST(CrtExtension, StartUpBringsTwentyFiveRowsAndShutDownGivesTheRowsBack) {
       } else {
         enter_5454();
       }
-      rows_inside = t.m.hardware().rows();
+      rows_inside = t.core().hardware().rows();
       console_inside = ram[machine::work_area::kConsoleRowMode];
       if (c.ext == CrtExtension::sig_c0a3) {
         int18(0xFF02);
@@ -224,9 +224,9 @@ TEST(CrtExtension, StartUpBringsTwentyFiveRowsAndShutDownGivesTheRowsBack) {
     });
     EXPECT_EQ(rows_inside, 25);
     EXPECT_NE(console_inside, 0);
-    EXPECT_EQ(t.m.hardware().rows(), c.twenty_rows ? 20 : 25);
+    EXPECT_EQ(t.core().hardware().rows(), c.twenty_rows ? 20 : 25);
     EXPECT_EQ(ram[machine::work_area::kConsoleRowMode] != 0, !c.twenty_rows);
-    EXPECT_EQ(t.m.hardware().crt_extension_requests(), c.requests);
+    EXPECT_EQ(t.core().hardware().crt_extension_requests(), c.requests);
   }
 }
 
@@ -236,7 +236,7 @@ TEST(CrtExtension, OutsideASession5454LeavesAh18ToTheBeeper) {
     int18(0x1700);
     int18(0x1802);  // neither the signature nor a session: beeper off
   });
-  EXPECT_TRUE(t.m.hardware().crt_extension_requests().empty());
+  EXPECT_TRUE(t.core().hardware().crt_extension_requests().empty());
   EXPECT_EQ(t.host.buzzer_events, (std::vector<bool>{true, false}));
 }
 
@@ -255,8 +255,8 @@ TEST(CrtBios, RepeatingAStateChangesNothingTheMonitorSees) {
     int18(0x1200);
     int18(0x0A01);
     int18(0x0B00);
-    t.m.hardware().set_rows(20);
-    t.m.hardware().set_cursor_offset(160);
+    t.core().hardware().set_rows(20);
+    t.core().hardware().set_cursor_offset(160);
     EXPECT_EQ(t.m.display_version(), v);
     int18(0x1300, 0, 0, 162);
     EXPECT_NE(t.m.display_version(), v);

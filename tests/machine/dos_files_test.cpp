@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "machine/core.h"
 #include "machine/machine.h"
 #include "tests/machine/dos_calls.h"
 
@@ -277,7 +278,7 @@ TEST_F(DosFiles, HandlesLeftOpenAreClosedAtTheEnd) {
     machine::int86(0x21, stop);
   });
   EXPECT_EQ(open_descriptors(), before);
-  EXPECT_EQ(m.ram()[psp * 16 + 0x18 + 5], 0xFF);
+  EXPECT_EQ(machine::core_of(m).ram()[psp * 16 + 0x18 + 5], 0xFF);
 }
 
 TEST_F(DosFiles, CurrentDirectory) {

@@ -44,8 +44,8 @@ TEST(Memory, AddressesWrapAtTwentyBitsAndNoneCrashes) {
     outp(0x7C, 0x00);
   });
   EXPECT_EQ(wrapped, 0x77);
-  EXPECT_EQ(t.m.ram()[0x1FFFF], 0xEF);
-  EXPECT_EQ(t.m.ram()[0x10000], 0xBE);
+  EXPECT_EQ(t.core().ram()[0x1FFFF], 0xEF);
+  EXPECT_EQ(t.core().ram()[0x10000], 0xBE);
 }
 
 // The attribute plane keeps only the even byte of each word: an odd byte reads FFh and takes
@@ -92,7 +92,7 @@ TEST(Trace, PortAccessesAreTracedOneLineEach) {
   options.trace = true;
   test_support::RunResult result = test_support::run_raw(
       [] {
-        machine::current_machine()->hardware().set_glyph_source(
+        machine::current_core()->hardware().set_glyph_source(
             {[](uint8_t, uint8_t) -> const uint8_t* {
                static const uint8_t g[32] = {0x3F, 0x3F};
                return g;

@@ -65,7 +65,7 @@ TEST(Kcg, BothPathsGiveTheGlyphOfTheCodeWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestMachine t;
-    t.m.hardware().set_glyph_source({test_kanji, test_ank});
+    t.core().hardware().set_glyph_source({test_kanji, test_ank});
     Read got = read_glyph(t, c.a1, c.a3);
     for (int i = 0; i < 32; ++i) {
       EXPECT_EQ(got.port[i], kanji_byte(c.j1, c.j2, i)) << "port byte " << i;
@@ -76,7 +76,7 @@ TEST(Kcg, BothPathsGiveTheGlyphOfTheCodeWritten) {
 
 TEST(Kcg, AnAnkCodeGivesItsEightDotGlyphInBothHalves) {
   TestMachine t;
-  t.m.hardware().set_glyph_source({test_kanji, test_ank});
+  t.core().hardware().set_glyph_source({test_kanji, test_ank});
   Read got = read_glyph(t, 0x00, 0x41);
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(got.port[2 * i], test_ank(0x41)[i]);
@@ -97,7 +97,7 @@ TEST(Kcg, TheMachinesOwnGlyphImageIsWhatBothPathsRead) {
 
 TEST(Kcg, TheWindowRepeatsItsThirtyTwoBytesAndIgnoresWrites) {
   TestMachine t;
-  t.m.hardware().set_glyph_source({test_kanji, test_ank});
+  t.core().hardware().set_glyph_source({test_kanji, test_ank});
   uint8_t far_byte = 0, written = 0;
   t.run([&] {
     outp(0xA1, 0x22);

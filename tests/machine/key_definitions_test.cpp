@@ -1,11 +1,11 @@
 // The extended MS-DOS key definitions (int DCh) and what console input makes of keys.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "machine/machine.h"
 #include "tests/machine/dos_calls.h"
+#include "tests/support/scripted_keys.h"
 
 namespace {
 
@@ -24,20 +24,6 @@ Regs int_dc(uint8_t cl, uint16_t ax, uint16_t dx) {
   machine::int86(0xDC, r);
   return r;
 }
-
-// Keys typed one at a time whenever the program finds the buffer empty; then the run ends.
-class Typist : public machine::HostHooks {
- public:
-  explicit Typist(std::deque<uint16_t> keys) : keys_(std::move(keys)) {}
-  void idle(machine::Machine& m) override {
-    if (keys_.empty()) m.stop(3);
-    m.push_key(keys_.front());
-    keys_.pop_front();
-  }
-
- private:
-  std::deque<uint16_t> keys_;
-};
 
 TEST(KeyDefinitions, CursorKeysStartWithMsDosDefinitions) {
   machine::Machine m;
@@ -132,7 +118,7 @@ TEST(KeyDefinitions, PollingThroughMsDosLetsTheFrontEndType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     machine::Machine m;
-    Typist typist({0x1D61});
+    test_support::ScriptedKeys typist({0x1D61});
     m.set_host(&typist);
     int polls = 0;
     bool ready = false;
@@ -148,7 +134,7 @@ TEST(KeyDefinitions, PollingThroughMsDosLetsTheFrontEndType) {
     EXPECT_EQ(polls, 2);
   }
   machine::Machine m;
-  Typist typist({0x1D61});
+  test_support::ScriptedKeys typist({0x1D61});
   m.set_host(&typist);
   m.run([&] {
     m.push_key(0x1E73);
@@ -170,7 +156,8 @@ TEST(KeyDefinitions, FlushEmptiesTheBuffer) {
 
 TEST(KeyDefinitions, ReadingStandardInputTakesALine) {
   machine::Machine m;
-  Typist typist({0x1D61, 0x1E62, 0x0E08, 0x1F63, 0x3B00, 0x1C0D, 0x1D78, 0x1C0D});
+  test_support::ScriptedKeys typist(
+      {0x1D61, 0x1E62, 0x0E08, 0x1F63, 0x3B00, 0x1C0D, 0x1D78, 0x1C0D});
   m.set_host(&typist);
   m.run([] {
     Regs r = int21(0x3F00, 0, 100, 0x100);
@@ -192,7 +179,7 @@ namespace {
 
 TEST(ConsoleInput, BufferedLineInput) {
   machine::Machine m;
-  Typist typist({0x1D61, 0x1E62, 0x1F63, 0x2064, 0x1C0D});
+  test_support::ScriptedKeys typist({0x1D61, 0x1E62, 0x1F63, 0x2064, 0x1C0D});
   m.set_host(&typist);
   m.run([] {
     // Room for 3 bytes and the CR: typing goes on until RETURN, what does not fit is not taken.
@@ -208,7 +195,7 @@ TEST(ConsoleInput, BufferedLineInput) {
 TEST(ConsoleInput, CtrlCEndsTheProgramUnlessItHasAHandler) {
   {
     machine::Machine m;
-    Typist typist({0x1D61, 0x2B03, 0x1C0D});
+    test_support::ScriptedKeys typist({0x1D61, 0x2B03, 0x1C0D});
     m.set_host(&typist);
     bool after = false;
     int status = m.run([&] {
@@ -221,7 +208,7 @@ TEST(ConsoleInput, CtrlCEndsTheProgramUnlessItHasAHandler) {
   }
   {
     machine::Machine m;
-    Typist typist({0x1D61, 0x2B03, 0x1C0D});
+    test_support::ScriptedKeys typist({0x1D61, 0x2B03, 0x1C0D});
     m.set_host(&typist);
     m.run([&] {
       int21(0x2523, 0, 0, 0x0000, 0x7000);  // the program's own do-nothing handler

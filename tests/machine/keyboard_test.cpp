@@ -29,7 +29,7 @@ TEST(KeyboardBuffer, KeysComeOutInTypedOrderAndAFullBufferDropsTheSeventeenth) {
     for (uint16_t k = 0; k < 10; ++k) EXPECT_TRUE(t.m.push_key(0x1000 + k));
     uint16_t key;
     for (uint16_t k = 0; k < 10; ++k) {
-      ASSERT_TRUE(t.m.hardware().pop_key(key));
+      ASSERT_TRUE(t.core().hardware().pop_key(key));
       EXPECT_EQ(key, 0x1000 + k);
     }
   }
@@ -42,7 +42,7 @@ TEST(KeyboardBuffer, StopAndCopyPutNothingInTheBuffer) {
   for (uint16_t key : {0x6000, 0x6100, 0x6003, 0x0131, 0x6000}) t.m.push_key(key);
   EXPECT_EQ(t.m.keys_waiting(), 1);
   uint16_t key = 0;
-  ASSERT_TRUE(t.m.hardware().pop_key(key));
+  ASSERT_TRUE(t.core().hardware().pop_key(key));
   EXPECT_EQ(key, 0x0131);
 }
 

@@ -10,33 +10,25 @@
 #include <vector>
 
 #include "machine/config.h"
+#include "machine/core.h"
 #include "machine/cpu.h"
 #include "machine/hardware.h"
 #include "machine/machine.h"
+#include "tests/support/scripted_keys.h"
 
 namespace machine_test {
 
-class RecordingHost : public machine::HostHooks {
+// The scripted keyboard, counting the idle calls and recording the buzzer.
+class RecordingHost : public test_support::ScriptedKeys {
  public:
-  // Keys typed one at a time, each when the program finds the buffer empty. Once they are used
-  // up, an idle call ends the run with status 3 unless `stop_when_out` is false.
-  std::vector<uint16_t> keys;
-  bool stop_when_out = true;
   int idles = 0;
   std::vector<bool> buzzer_events;
 
   void idle(machine::Machine& m) override {
     ++idles;
-    if (next_ < keys.size()) {
-      m.push_key(keys[next_++]);
-    } else if (stop_when_out) {
-      m.stop(3);
-    }
+    ScriptedKeys::idle(m);
   }
   void buzzer(bool on, uint64_t) override { buzzer_events.push_back(on); }
-
- private:
-  size_t next_ = 0;
 };
 
 struct TestMachine {
@@ -44,6 +36,8 @@ struct TestMachine {
     m.set_host(&host);
   }
   int run(const std::function<void()>& body) { return m.run(body); }
+  // The machine's inside, for what a test checks or sets beneath the two faces.
+  machine::Core& core() { return machine::core_of(m); }
   std::unique_ptr<machine::DisplaySnapshot> snap() const {
     auto s = std::make_unique<machine::DisplaySnapshot>();
     m.snapshot(*s);

@@ -1,13 +1,21 @@
 // What MS-DOS hands the program: environment block, PSP, vectors, version, clock, exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "machine/core.h"
+#include "machine/dos.h"
 #include "machine/machine.h"
 #include "tests/machine/dos_calls.h"
 
 namespace {
+
+// MS-DOS's state belongs to one machine: a copy would share it and free it twice.
+static_assert(!std::is_copy_constructible_v<machine::Dos>);
+static_assert(!std::is_copy_assignable_v<machine::Dos>);
 
 using dos_test::get_bytes;
 using dos_test::int21;
@@ -43,6 +51,43 @@ TEST(Process, EnvironmentBlockHoldsTheStringsThenTheProgramPath) {
     m.run([&] {
       uint16_t psp = int21(0x5100).bx;
       EXPECT_EQ(environment_of(psp, c.expected.size()), c.expected);
+    });
+  }
+}
+
+TEST(Process, StringsThatTheBlockCannotHoldAreNamedAndLeftOut) {
+  // The block's room for strings: kMaxEnvironment less the ending zero, the count word and
+  // "A:\DREL.EXE" with its zero.
+  const size_t room = machine::kMaxEnvironment - 1 - 2 - 12;
+  // With its zero, this string leaves room for exactly "B=1" and its zero.
+  const std::string fits = "A=" + std::string(room - 1 - 2 - 4, 'x');
+  struct Case {
+    std::vector<std::string> environment;
+    std::vector<std::string> left_out;
+  } cases[] = {
+      {{"A=1", "B=2"}, {}},
+      {{"A=1", "", "B=2"}, {""}},
+      {{"A=1", std::string("B=\0x", 4)}, {std::string("B=\0x", 4)}},
+      {{fits, "B=1"}, {}},
+      {{fits, "B=12", "C="}, {"B=12"}},
+      {{"A=" + std::string(room, 'x'), "B=1"}, {"A=" + std::string(room, 'x')}},
+  };
+  for (const Case& c : cases) {
+    machine::MachineConfig config;
+    config.environment = c.environment;
+    EXPECT_EQ(machine::environment_left_out(config), c.left_out);
+    // What is left out is not in the block; what is kept is, in order.
+    std::string expected;
+    for (const std::string& s : c.environment) {
+      if (std::find(c.left_out.begin(), c.left_out.end(), s) == c.left_out.end()) {
+        expected += s + '\0';
+      }
+    }
+    expected += bytes("\0\x01\0A:\\DREL.EXE\0");
+    machine::Machine m(config);
+    m.run([&] {
+      uint16_t psp = int21(0x5100).bx;
+      EXPECT_EQ(environment_of(psp, expected.size()), expected);
     });
   }
 }
@@ -112,7 +157,9 @@ TEST(Process, VectorsAndBreakCheck) {
     EXPECT_EQ(int21(0x3300).dl(), 0);
   });
   // MS-DOS puts 23h back when the program ends.
-  EXPECT_NE(m.ram()[0x23 * 4 + 2] | (m.ram()[0x23 * 4 + 3] << 8), 0x5678);
+  EXPECT_NE(
+      machine::core_of(m).ram()[0x23 * 4 + 2] | (machine::core_of(m).ram()[0x23 * 4 + 3] << 8),
+      0x5678);
 }
 
 TEST(Process, VersionAndClock) {

@@ -47,8 +47,8 @@ TEST(PowerOn, DisplayState) {
   EXPECT_EQ(s->rows, 25);
   EXPECT_TRUE(s->cursor_shown);
   EXPECT_TRUE(s->vertical_line_mode);
-  EXPECT_EQ(t.m.hardware().keys_waiting(), 0);
-  EXPECT_FALSE(t.m.hardware().buzzer_sounding());
+  EXPECT_EQ(t.core().hardware().keys_waiting(), 0);
+  EXPECT_FALSE(t.core().hardware().buzzer_sounding());
 
   machine::MachineConfig twenty;
   twenty.start_in_20_rows = true;
@@ -74,7 +74,7 @@ TEST(Snapshot, EveryFieldFollowsTheHardware) {
     machine_test::int18(0x1200);
     machine_test::int18(0x1300, 0, 0, 0x00A2);
     machine_test::int18(0x0A05);
-    t.m.hardware().set_function_key_line(false);
+    t.core().hardware().set_function_key_line(false);
   });
   auto s = t.snap();
   EXPECT_EQ(s->text_code[1], 0x2204);

@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         EnvCase{"no_strings", {}, "ZTDEF", std::nullopt},
         EnvCase{"value_cut_to_259", {"ZTDEF=" + kLong300}, "ZTDEF", std::string(259, 'v')},
         EnvCase{
-            "value_259_fits", {"ZTDEF=" + std::string(259, 'w')}, "ZTDEF", std::string(259, 'w')}),
+            "value_259_fits", {"ZTDEF=" + std::string(259, 'w')}, "ZTDEF", std::string(259, 'w')},
+        EnvCase{"value_fills_the_buffer",
+                {"ZTDEF=" + std::string(kEnvValueSize - 1, 'u')},
+                "ZTDEF",
+                std::string(kEnvValueSize - 1, 'u')}),
     [](const testing::TestParamInfo<EnvCase>& info) { return std::string(info.param.name); });
 
 struct PathCase {

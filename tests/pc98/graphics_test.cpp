@@ -9,25 +9,17 @@
 
 #include "machine/cpu.h"
 #include "tests/pc98/trace_reading.h"
+#include "tests/support/pixels.h"
 #include "tests/support/program_runner.h"
 
 namespace {
 
 using pc98_test::condensed;
 using pc98_test::trace_lines;
+using test_support::pixel;
 using test_support::run_raw;
 using test_support::RunOptions;
 using test_support::RunResult;
-
-// The colour of a pixel of a page: bit n from plane n (B, R, G, I).
-int pixel(const machine::DisplaySnapshot& s, int page, int x, int y) {
-  int colour = 0;
-  for (int n = 0; n < 4; ++n) {
-    uint8_t byte = s.plane[page][n][y * 80 + x / 8];
-    if (byte & (0x80 >> (x % 8))) colour |= 1 << n;
-  }
-  return colour;
-}
 
 struct Area {
   int left, top, right, bottom;  // inclusive; an empty list draws nothing
@@ -175,15 +167,12 @@ TEST(GraphicsGrcg, SetModeAndTileKeepWorkAreaCopiesQuickSwitchingDoesNot) {
   EXPECT_FALSE(flag_after_mode) << "the caller's disabled interrupts stay disabled";
   EXPECT_TRUE(flag_after_tile);
   std::vector<uint8_t> work;
-  run_raw(
-      [] {
-        box_fill(0, 0, 7, 0, 0x0A);
-        line_hv(0, 2, 7, 2, 0x05);
-        graphics_clear();
-      },
-      pc98_test::inspected([&](machine::Machine& m) {
-        for (int i = 0; i < 5; ++i) work.push_back(m.read8(0x495 + i));
-      }));
+  run_raw([&] {
+    box_fill(0, 0, 7, 0, 0x0A);
+    line_hv(0, 2, 7, 2, 0x05);
+    graphics_clear();
+    for (uint16_t i = 0; i < 5; ++i) work.push_back(machine::peekb(0, 0x495 + i));
+  });
   EXPECT_EQ(work, (std::vector<uint8_t>{0x00, 0x00, 0xFF, 0x00, 0xFF}));
 }
 

@@ -11,23 +11,18 @@
 #include "machine/font_rom.h"
 #include "pc98/display/graphics.h"
 #include "tests/pc98/trace_reading.h"
+#include "tests/support/pixels.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/shift_jis.h"
 
 namespace {
 
 using pc98_test::condensed;
 using pc98_test::trace_lines;
+using test_support::pixel;
 using test_support::run_raw;
 using test_support::RunOptions;
 using test_support::RunResult;
-
-int pixel(const machine::DisplaySnapshot& s, int x, int y) {
-  int colour = 0;
-  for (int n = 0; n < 4; ++n) {
-    if (s.plane[0][n][y * 80 + x / 8] & (0x80 >> (x % 8))) colour |= 1 << n;
-  }
-  return colour;
-}
 
 // A glyph line as 16 dots, dot 0 in bit 15.
 uint16_t line_dots(const uint8_t* glyph, int line) {
@@ -63,7 +58,7 @@ void expect_page(const machine::DisplaySnapshot& s, int gx, int gy,
       if (d >= 0 && d < 16 && line >= 0 && line < 16 && (lines[line] & (0x8000 >> d))) {
         expected = face;
       }
-      ASSERT_EQ(pixel(s, x, y), expected) << "pixel " << x << "," << y;
+      ASSERT_EQ(pixel(s, 0, x, y), expected) << "pixel " << x << "," << y;
     }
   }
 }
@@ -162,10 +157,8 @@ TEST(KanjiGlyph, BoldGrowsLeftAndWrapsDotZeroToFifteen) {
     Found f = find_line(dots);
     if (f.line < 0) GTEST_SKIP() << "no glyph line with only " << std::hex << dots;
     // Shift-JIS of the found JIS code.
-    uint8_t lead = static_cast<uint8_t>((f.j1 + 1) / 2 + (f.j1 <= 0x5E ? 0x70 : 0xB0));
-    uint8_t trail =
-        static_cast<uint8_t>(f.j1 & 1 ? f.j2 + (f.j2 >= 0x60 ? 0x20 : 0x1F) : f.j2 + 0x7E);
-    char text[3] = {static_cast<char>(lead), static_cast<char>(trail), 0};
+    const std::string pair = test_support::jis_to_sjis(f.j1, f.j2);
+    const char* text = pair.c_str();
     uint16_t drawn = 0;
     RunResult result = run_raw([&] {
       kanji_glyph_draw(text, 320, 16, 0x1F);

@@ -1,4 +1,5 @@
 #include "pc98/system/keyboard.h"
+#include "machine/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ TEST(Keyboard, ReadKeyWaitsForTheNextKey) {
         got.push_back(read_key());
         return 0;
       },
-      pc98_test::traced({}, {0x0131, 0x3A00}));
-  EXPECT_EQ(got, (std::vector<KeyCode>{0x0131, 0x3A00}));
+      pc98_test::traced({}, {kKey1, kKeyUp}));
+  EXPECT_EQ(got, (std::vector<KeyCode>{kKey1, kKeyUp}));
   EXPECT_EQ(condensed(pc98_test::only(trace_lines(result.trace), "int 18")),
             (std::vector<std::string>{"int 18 0000", "int 18 0000"}));
 }
@@ -40,8 +41,8 @@ TEST(Keyboard, PollKeyTakesAWaitingKeyOrReturnsZero) {
   run_program(
       [&](int, char**) {
         machine::Machine* m = machine::current_machine();
-        m->push_key(0x1051);
-        m->push_key(0x1071);
+        m->push_key(kKeyShiftQ);
+        m->push_key(kKeyQ);
         got.push_back(poll_key());
         got.push_back(poll_key());
         got.push_back(poll_key());  // empty: the typist puts the next key in only now
@@ -49,8 +50,8 @@ TEST(Keyboard, PollKeyTakesAWaitingKeyOrReturnsZero) {
         got.push_back(poll_key());
         return 0;
       },
-      pc98_test::typing({0x1C0D}));
-  EXPECT_EQ(got, (std::vector<KeyCode>{0x1051, 0x1071, 0x0000, 0x1C0D}));
+      pc98_test::typing({kKeyEnter}));
+  EXPECT_EQ(got, (std::vector<KeyCode>{kKeyShiftQ, kKeyQ, 0x0000, kKeyEnter}));
   EXPECT_EQ(waiting_after_empty_poll, 1);
 }
 

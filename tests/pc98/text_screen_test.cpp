@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,11 +26,17 @@ void lay_markers() {
   machine::far_fill_words(0xA200, 0, kUntouchedAttr, 2000);
 }
 
-uint16_t code_word(machine::Machine& m, uint16_t offset) {
-  return m.read16(0xA000, offset);
+// The code word and the attribute byte at a text VRAM byte offset, as the monitor shows them.
+std::unique_ptr<machine::DisplaySnapshot> screen_of(machine::Machine& m) {
+  auto s = std::make_unique<machine::DisplaySnapshot>();
+  m.snapshot(*s);
+  return s;
 }
-uint8_t attr_byte(machine::Machine& m, uint16_t offset) {
-  return m.read8(machine::Machine::linear(0xA200, offset));
+uint16_t code_word(const machine::DisplaySnapshot& s, uint16_t offset) {
+  return s.text_code[offset / 2];
+}
+uint8_t attr_byte(const machine::DisplaySnapshot& s, uint16_t offset) {
+  return s.text_attr[offset / 2];
 }
 
 struct WriterCase {
@@ -53,13 +60,15 @@ TEST_P(TextWriter, WritesCodeWords) {
         return 0;
       },
       pc98_test::inspected([&](machine::Machine& m) {
+        const auto s = screen_of(m);
         uint16_t start = 160 + 4;
         for (size_t i = 0; i < c.words.size(); ++i) {
-          EXPECT_EQ(code_word(m, static_cast<uint16_t>(start + 2 * i)), c.words[i]) << "cell " << i;
+          EXPECT_EQ(code_word(*s, static_cast<uint16_t>(start + 2 * i)), c.words[i])
+              << "cell " << i;
         }
-        EXPECT_EQ(code_word(m, static_cast<uint16_t>(start + 2 * c.words.size())), kUntouched);
-        EXPECT_EQ(code_word(m, static_cast<uint16_t>(start - 2)), kUntouched);
-        EXPECT_EQ(attr_byte(m, start), kUntouchedAttr) << "the attribute plane is not written";
+        EXPECT_EQ(code_word(*s, static_cast<uint16_t>(start + 2 * c.words.size())), kUntouched);
+        EXPECT_EQ(code_word(*s, static_cast<uint16_t>(start - 2)), kUntouched);
+        EXPECT_EQ(attr_byte(*s, start), kUntouchedAttr) << "the attribute plane is not written";
       }));
 }
 
@@ -108,17 +117,18 @@ TEST(TextWriter, PendingLeadIsForgottenByTheNextStringAndPositionStays) {
         lay_markers();
         uint16_t position = 0;
         text_write_byte(0x82, position);  // a lead left pending
-        EXPECT_TRUE(sjis_lead.pending);
+        EXPECT_TRUE(text_screen_state.sjis_lead.pending);
         text_put_string(1, 1, "\xA0");
-        EXPECT_EQ(text_position, 0);
+        EXPECT_EQ(text_screen_state.text_position, 0);
         text_write_string("B");  // again from text_position
         EXPECT_EQ(text_cell_offset(80, 25), 24 * 160 + 79 * 2);
-        EXPECT_EQ(text_position, 24 * 160 + 79 * 2);
+        EXPECT_EQ(text_screen_state.text_position, 24 * 160 + 79 * 2);
         return 0;
       },
       pc98_test::inspected([&](machine::Machine& m) {
-        EXPECT_EQ(code_word(m, 0), 0x0042);
-        EXPECT_EQ(code_word(m, 2), kUntouched);
+        const auto s = screen_of(m);
+        EXPECT_EQ(code_word(*s, 0), 0x0042);
+        EXPECT_EQ(code_word(*s, 2), kUntouched);
       }));
 }
 
@@ -131,11 +141,12 @@ TEST(TextWriter, LongTextGoesOnIntoTheNextRow) {
         return 0;
       },
       pc98_test::inspected([&](machine::Machine& m) {
-        EXPECT_EQ(code_word(m, 156), 0x0041);
-        EXPECT_EQ(code_word(m, 158), 0x0042);
-        EXPECT_EQ(code_word(m, 160), 0x0043);
-        EXPECT_EQ(code_word(m, 2 * 160 + 8), 0x0095);
-        EXPECT_EQ(attr_byte(m, 2 * 160 + 8), kUntouchedAttr);
+        const auto s = screen_of(m);
+        EXPECT_EQ(code_word(*s, 156), 0x0041);
+        EXPECT_EQ(code_word(*s, 158), 0x0042);
+        EXPECT_EQ(code_word(*s, 160), 0x0043);
+        EXPECT_EQ(code_word(*s, 2 * 160 + 8), 0x0095);
+        EXPECT_EQ(attr_byte(*s, 2 * 160 + 8), kUntouchedAttr);
       }));
 }
 
@@ -165,6 +176,7 @@ TEST_P(TextRect, ClearAndAttributeCoverTheSameCells) {
           return 0;
         },
         pc98_test::inspected([&](machine::Machine& m) {
+          const auto s = screen_of(m);
           for (int row = 1; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {
               bool inside =
@@ -172,8 +184,8 @@ TEST_P(TextRect, ClearAndAttributeCoverTheSameCells) {
               uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
               uint16_t code = inside && clear ? 0x0020 : kUntouched;
               uint8_t attr = !inside ? kUntouchedAttr : clear ? 0xE1 : 0x41;
-              ASSERT_EQ(code_word(m, offset), code) << column << "," << row << " clear " << clear;
-              ASSERT_EQ(attr_byte(m, offset), attr) << column << "," << row << " clear " << clear;
+              ASSERT_EQ(code_word(*s, offset), code) << column << "," << row << " clear " << clear;
+              ASSERT_EQ(attr_byte(*s, offset), attr) << column << "," << row << " clear " << clear;
             }
           }
         }));
@@ -210,7 +222,8 @@ TEST(TextAttribute, ByteIsColourTimes32PlusOnePlusExtraInEightBits) {
           return 0;
         },
         pc98_test::inspected([&](machine::Machine& m) {
-          EXPECT_EQ(attr_byte(m, 0), c.attr) << "colour " << c.colour << " extra " << c.extra;
+          const auto s = screen_of(m);
+          EXPECT_EQ(attr_byte(*s, 0), c.attr) << "colour " << c.colour << " extra " << c.extra;
         }));
   }
 }
@@ -230,12 +243,12 @@ TEST(TextCursor, PlacesConsoleAndHardwareCursor) {
         [&](int, char**) {
           pc98_test::mark(1);
           text_set_cursor(c.column, c.row);
+          // MS-DOS's console keeps its cursor at 0060:0110h (row) and 0060:011Ch (column).
+          EXPECT_EQ(machine::peekb(0x0060, 0x0110), c.dos_row);
+          EXPECT_EQ(machine::peekb(0x0060, 0x011C), c.dos_column);
           return 0;
         },
-        pc98_test::traced([&](machine::Machine& m) {
-          EXPECT_EQ(m.read8(0x600 + 0x110), c.dos_row);
-          EXPECT_EQ(m.read8(0x600 + 0x11C), c.dos_column);
-        }));
+        pc98_test::traced());
     auto lines = pc98_test::after_mark(trace_lines(result.trace), 1);
     ASSERT_EQ(pc98_test::condensed(lines), std::vector<std::string>{"int 18 1300"});
     EXPECT_EQ(pc98_test::reg_before(lines[0], "DX"), c.offset);
@@ -410,7 +423,8 @@ TEST(TextScreenModeC0A3, EnterSwitchesOnlyFromTwentyRows) {
       auto set = pc98_test::only(pc98_test::after_mark(lines, 1), "int 18 AX=0A");
       ASSERT_EQ(set.size(), 1u);
       EXPECT_EQ(pc98_test::reg_before(set[0], "AX") & 0x31, 0);
-      EXPECT_EQ(pc98_test::reg_before(set[0], "AX") & 0xFF, saved_crt_mode & 0xCE);
+      EXPECT_EQ(pc98_test::reg_before(set[0], "AX") & 0xFF,
+                text_screen_state.saved_crt_mode & 0xCE);
       EXPECT_EQ(pc98_test::reg_before(set[0], "BX"), 0xC0A3);
     }
   }

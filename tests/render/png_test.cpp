@@ -1,4 +1,4 @@
-// PNG output, and golden pictures of whole screens compared pixel for pixel.
+// PNG encoding, and golden pictures of whole screens compared pixel for pixel.
 //
 // The golden pictures live in tests/render/golden/. After a deliberate change of the renderer or
 // the glyph image, regenerate them with
@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "render/frame.h"
@@ -33,6 +34,15 @@ fs::path scratch_dir() {
   return dir;
 }
 
+// The frame encoded, in a file (the host's safe writer is tested with the host).
+bool save(const Frame& frame, const fs::path& path, std::string* error = nullptr) {
+  std::string png;
+  if (!render::encode_png(frame, png, error)) return false;
+  std::ofstream out(path, std::ios::binary);
+  out << png;
+  return static_cast<bool>(out);
+}
+
 Frame gradient() {
   Frame f;
   for (int y = 0; y < render::kFrameHeight; ++y) {
@@ -46,38 +56,28 @@ Frame gradient() {
   return f;
 }
 
-TEST(Png, WrittenFrameReadsBackPixelForPixel) {
+TEST(Png, EncodedFrameReadsBackPixelForPixel) {
   const fs::path path = scratch_dir() / "gradient.png";
   const Frame f = gradient();
   std::string error;
-  ASSERT_TRUE(render::write_png(f, path.string(), &error)) << error;
-  EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+  ASSERT_TRUE(save(f, path, &error)) << error;
   Frame back;
   ASSERT_TRUE(render::read_png(path.string(), back, &error)) << error;
   EXPECT_EQ(back.rgb, f.rgb);
   fs::remove_all(path.parent_path());
 }
 
-TEST(Png, FailuresAreReportedAndLeaveNoFile) {
+TEST(Png, FailuresAreReported) {
   const fs::path dir = scratch_dir();
-  const Frame f = gradient();
-  std::string error;
-  // A folder that does not exist.
-  EXPECT_FALSE(render::write_png(f, (dir / "missing" / "x.png").string(), &error));
-  EXPECT_NE(error.find("missing"), std::string::npos) << error;
-  // The name of an existing folder: written, but cannot take the folder's place.
-  const fs::path taken = dir / "taken.png";
-  fs::create_directory(taken);
-  error.clear();
-  EXPECT_FALSE(render::write_png(f, taken.string(), &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(fs::is_directory(taken));
-  EXPECT_FALSE(fs::exists(taken.string() + ".tmp"));
-  // A frame of the wrong size.
+  std::string error, png;
+  // A frame of the wrong size, a picture without pixels.
   Frame small;
   small.rgb.resize(30);
-  EXPECT_FALSE(render::write_png(small, (dir / "small.png").string(), &error));
-  EXPECT_FALSE(fs::exists(dir / "small.png"));
+  EXPECT_FALSE(render::encode_png(small, png, &error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(render::encode_png_rgb(small.rgb.data(), 0, 10, png, &error));
+  EXPECT_FALSE(error.empty());
   // Reading: no file, not a PNG.
   Frame back;
   EXPECT_FALSE(render::read_png((dir / "none.png").string(), back, &error));
@@ -92,7 +92,7 @@ void check_golden(const Frame& actual, const std::string& name) {
   std::string error;
   const char* update = std::getenv("DREL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
-    ASSERT_TRUE(render::write_png(actual, golden.string(), &error)) << error;
+    ASSERT_TRUE(save(actual, golden, &error)) << error;
     return;
   }
   Frame expected;
@@ -107,7 +107,7 @@ void check_golden(const Frame& actual, const std::string& name) {
     }
   }
   if (differing > 0) {
-    render::write_png(actual, name + ".actual.png");
+    save(actual, name + ".actual.png");
     ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at " << first_x << ","
                   << first_y << "; the picture made is in " << name << ".actual.png";
   }

@@ -2,50 +2,29 @@
 // source text converted to Shift-JIS, double-byte characters as left and right words).
 #pragma once
 
-#include <iconv.h>
-
 #include <cstdint>
 #include <string>
 
 #include "machine/display_state.h"
+#include "tests/support/shift_jis.h"
 
 namespace render_test {
-
-inline std::string to_cp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in_ptr = const_cast<char*>(utf8.data());
-  size_t in_left = utf8.size();
-  char* out_ptr = out.data();
-  size_t out_left = out.size();
-  iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
-}
 
 // Writes `utf8` from (row, col), 0-based, with attribute `attr` on every cell written.
 inline void put_text(machine::DisplaySnapshot& s, int row, int col, const std::string& utf8,
                      uint8_t attr) {
-  const std::string sjis = to_cp932(utf8);
+  const std::string sjis = test_support::sjis(utf8);
   int cell = row * 80 + col;
   for (size_t i = 0; i < sjis.size(); ++i) {
     unsigned a = static_cast<uint8_t>(sjis[i]);
     if ((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xEF)) {
-      unsigned b = static_cast<uint8_t>(sjis[++i]);
-      if (a >= 0xA0) a -= 0x40;
-      a -= 0x70;
-      if (b >= 0x80) b -= 1;
-      a = 2 * a - 1;
-      if (b >= 0x9E) {
-        a += 1;
-        b -= 0x5E;
-      }
-      b -= 0x1F;
-      const uint16_t word = static_cast<uint16_t>(b << 8 | (a - 0x20));
+      const uint16_t jis =
+          test_support::sjis_to_jis(static_cast<uint8_t>(a), static_cast<uint8_t>(sjis[++i]));
+      const unsigned kanji_row = (jis >> 8) - 0x20;
+      const uint16_t word = static_cast<uint16_t>((jis & 0xFF) << 8 | kanji_row);
       s.text_code[cell] = word;
       s.text_attr[cell++] = attr;
-      if (a - 0x20 >= 0x09 && a - 0x20 <= 0x0B) continue;
+      if (kanji_row >= 0x09 && kanji_row <= 0x0B) continue;
       s.text_code[cell] = static_cast<uint16_t>(word | 0x8000);
       s.text_attr[cell++] = attr;
     } else {

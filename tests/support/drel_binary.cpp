@@ -41,7 +41,7 @@ int status_of(int wstatus) {
 
 // Starts drel with its standard input closed and its output into the two files.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& cwd, int out_fd, int err_fd) {
+            const ChildSetup& setup, int out_fd, int err_fd) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     std::string var = *e;
@@ -65,17 +65,22 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     dup2(null_fd, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(126);
+    if (setup.file_size_limit != RLIM_INFINITY) {
+      const struct rlimit limit = {setup.file_size_limit, setup.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (setup.closed_fd >= 0) close(setup.closed_fd);
     std::vector<char*> argv;
-    std::string path = drel_path();
-    argv.push_back(path.data());
+    std::string program = setup.program.empty() ? drel_path() : setup.program;
+    argv.push_back(program.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
-    execve(path.c_str(), argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   return pid;
@@ -84,6 +89,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
 }  // namespace
 
 std::string drel_path() {
+  const char* under_test = std::getenv("DREL_UNDER_TEST");
+  return under_test && *under_test ? under_test : DREL_BINARY;
+}
+
+std::string built_drel_path() {
   return DREL_BINARY;
 }
 
@@ -92,12 +102,28 @@ DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::st
   return process.finish();
 }
 
+DrelRun run_drel(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const ChildSetup& setup) {
+  DrelProcess process(args, env, setup);
+  return process.finish();
+}
+
+DrelRun run_built_drel(const std::vector<std::string>& args) {
+  ChildSetup setup;
+  setup.program = built_drel_path();
+  return run_drel(args, {}, setup);
+}
+
 DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                         const std::string& cwd) {
+                         const std::string& cwd)
+    : DrelProcess(args, env, ChildSetup{-1, RLIM_INFINITY, cwd, ""}) {}
+
+DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                         const ChildSetup& setup) {
   out_fd_ = temp_fd();
   err_fd_ = temp_fd();
   if (out_fd_ < 0 || err_fd_ < 0) return;
-  pid_ = spawn(args, env, cwd, out_fd_, err_fd_);
+  pid_ = spawn(args, env, setup, out_fd_, err_fd_);
 }
 
 DrelProcess::~DrelProcess() {

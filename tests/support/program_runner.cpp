@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "crt/startup.h"
+#include "tests/support/scripted_keys.h"
 
 namespace test_support {
 
@@ -15,23 +16,6 @@ const ProgramBody* g_body = nullptr;
 int trampoline(int argc, char** argv) {
   return (*g_body)(argc, argv);
 }
-
-class ScriptedKeys : public machine::HostHooks {
- public:
-  explicit ScriptedKeys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
-  void idle(machine::Machine& m) override {
-    if (next_ < keys_.size()) {
-      m.push_key(keys_[next_++]);
-    } else {
-      m.stop(3);
-    }
-  }
-  int left() const { return static_cast<int>(keys_.size() - next_); }
-
- private:
-  std::vector<uint16_t> keys_;
-  size_t next_ = 0;
-};
 
 RunResult run_entry(const std::function<void()>& entry, RunOptions& options) {
   machine::Machine m(options.config);

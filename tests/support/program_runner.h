@@ -10,6 +10,7 @@
 
 #include "machine/config.h"
 #include "machine/display_state.h"
+#include "machine/key_codes.h"
 #include "machine/machine.h"
 
 namespace test_support {
@@ -27,7 +28,7 @@ struct RunResult {
 struct RunOptions {
   machine::MachineConfig config;
   std::vector<std::string> args;  // the command line after the program's name
-  std::vector<uint16_t> keys;     // typed one at a time, whenever the buffer is found empty
+  std::vector<KeyCode> keys;      // typed one at a time, whenever the buffer is found empty
   bool trace = false;
   // Called once the run has ended, with the machine still there (for memory and ports).
   std::function<void(machine::Machine&)> inspect;

@@ -59,8 +59,8 @@ struct BuildErrorCase {
 
 class BuildErrorTest : public ::testing::TestWithParam<BuildErrorCase> {};
 
-TEST_P(BuildErrorTest, RefusesTheLineAtItsColumn) {
-  const BuildResult result = build_bank(GetParam().source);
+TEST_P(BuildErrorTest, RefusesTheLineAtItsColumnWithoutWrapping) {
+  const BuildResult result = build_bank(GetParam().source, {.wrap = false});
   EXPECT_FALSE(result.ok);
   const auto found = headings("s.txt", result.diagnostics);
   ASSERT_FALSE(found.empty());
@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuildErrorCase{"InvalidUtf8", complete_source("T\nab\xFF\n"),
                        "s.txt:2:3: error: the source is not valid UTF-8 here"},
         BuildErrorCase{"MissingQuestion", "T\n?Q01.1\ntext\n--\n",
-                       "s.txt:4:1: error: question 2 has no variant"},
+                       "s.txt:4:1: error: questions 2–24 have no variant (every one of the 24 "
+                       "questions needs one)"},
         BuildErrorCase{"Empty", "", "s.txt:1:1: error: the source holds no line"}),
     [](const ::testing::TestParamInfo<BuildErrorCase>& info) { return info.param.name; });
 
@@ -131,6 +132,21 @@ TEST(BankSource, RefusesCodesThatWouldBuildBackDifferently) {
   EXPECT_EQ(headings("b.txt", source.diagnostics)[0],
             "b.txt:3:3: error: this character has no UTF-8 form that builds back to the same "
             "bytes (\"≒\" builds as another code)");
+}
+
+TEST(BankSource, IbmExtensionCodesComeBackAsTheCodesTheDrillShows) {
+  // 髙 as its IBM-extension code FBFCh and as its NEC-selected code EEE0h, ⅰ as FA40h.
+  FixtureBank ibm = base_bank();
+  ibm.line(3) = "\xFB\xFC" + sjis("橋") + "\xFA\x40" + std::string(34, ' ');
+  FixtureBank nec = base_bank();
+  nec.line(3) = "\xEE\xE0" + sjis("橋") + "\xEE\xEF" + std::string(34, ' ');
+  const SourceResult from_ibm = bank_to_source(ibm.file());
+  ASSERT_TRUE(from_ibm.ok);
+  EXPECT_NE(from_ibm.source.find("\n髙橋ⅰ\n"), std::string::npos);
+  EXPECT_EQ(build_bank(from_ibm.source).bank, nec.file());
+  const SourceResult from_nec = bank_to_source(nec.file());
+  ASSERT_TRUE(from_nec.ok);
+  EXPECT_EQ(from_nec.source, from_ibm.source);
 }
 
 TEST(BankSource, RefusesABankTheDrillRefuses) {

@@ -150,7 +150,8 @@ const std::vector<CheckCase>& check_cases() {
         "byte is in the line"}},
       {"unassigned double-byte code",
        [](FixtureBank& b) { b.line(3) = "ab\x85\x40" + std::string(36, ' '); },
-       {"t.txt:3:3: warning: bytes 85h 40h are not valid Shift-JIS"}},
+       {"t.txt:3:3: warning: bytes 85h 40h are not valid Shift-JIS: the drill draws them as a "
+        "blank double-byte character"}},
       {"byte that starts no character",
        [](FixtureBank& b) { b.line(3)[0] = '\xFF'; },
        {"t.txt:3:1: warning: bytes FFh are not valid Shift-JIS"}},

@@ -71,6 +71,14 @@ std::vector<std::string> headings(const std::string& file, const std::vector<Dia
   return out;
 }
 
+std::string dump_row(const std::string& dump, int row) {
+  size_t at = dump.find("--- screen 1\n");
+  if (at == std::string::npos) return "";
+  at += 13;
+  for (int r = 0; r < row && at != std::string::npos; ++r) at = dump.find('\n', at) + 1;
+  return dump.substr(at, dump.find('\n', at) - at);
+}
+
 namespace {
 
 // Every temporary file and folder of the run, removed when the test program ends.

@@ -37,6 +37,9 @@ FixtureBank base_bank();
 // The first lines of the diagnostics, "FILE:LINE:COLUMN: error|warning: message", in English.
 std::vector<std::string> headings(const std::string& file, const std::vector<Diagnostic>& list);
 
+// Row `row` (0-based) of the first screen of a drel screen dump, as the dump writes it.
+std::string dump_row(const std::string& dump, int row);
+
 // Writes a file in the test's temporary folder and returns its path.
 std::string write_temp_file(const std::string& name, const std::string& contents);
 

@@ -1,10 +1,18 @@
 // The real drel-bank binary: exit statuses, what it prints, and what it writes or leaves alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "bank_fixture.h"
+#include "shift_jis.h"
+#include "tests/support/drel_binary.h"
 
 namespace drel_bank::testing {
 namespace {
@@ -14,9 +22,12 @@ struct CliRun {
   std::string output;  // standard output and standard error together
 };
 
-CliRun drel_bank(const std::string& arguments, const std::string& locale = "C") {
-  const std::string command =
-      "LC_ALL=" + locale + " " + DREL_BANK_BINARY + " " + arguments + " 2>&1";
+// Standard output and standard error together, or standard error alone when standard output
+// goes to `stdout_to`.
+CliRun drel_bank(const std::string& arguments, const std::string& locale = "C",
+                 const std::string& stdout_to = "") {
+  const std::string command = "LC_ALL=" + locale + " " + DREL_BANK_BINARY + " " + arguments +
+                              (stdout_to.empty() ? " 2>&1" : " 2>&1 >" + stdout_to);
   CliRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -85,6 +96,38 @@ TEST(DrelBankCli, BuildWritesNothingOnError) {
   EXPECT_FALSE(file_exists(fresh));
 }
 
+TEST(DrelBankCli, AnOutputThatCannotBeWrittenIsStatus5AndLeavesTheTarget) {
+  const std::string source = write_temp_file("five.src.txt", "");
+  ASSERT_EQ(drel_bank("source " + sample + " -o " + source).status, 0);
+  const std::string folder = write_temp_file("five.dir", "") + ".d";
+  remove_at_exit(folder);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  struct Case {
+    std::string command;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"build " + source + " -o /dev/full",
+       "/dev/full: error: cannot write the file: " + std::string(std::strerror(ENOSPC))},
+      {"source " + sample + " -o /dev/full",
+       "/dev/full: error: cannot write the file: " + std::string(std::strerror(ENOSPC))},
+      {"build " + source + " -o " + folder,
+       folder + ": error: cannot write the file: it is a folder"},
+      {"build " + source + " -o " + folder + "/no/such.txt",
+       folder + "/no/such.txt: error: cannot write the file: " + std::strerror(ENOENT)},
+      {"new " + folder + "/no/such.src.txt",
+       folder + "/no/such.src.txt: error: cannot write the file: " + std::strerror(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    CliRun run = drel_bank(c.command);
+    EXPECT_EQ(run.status, 5) << c.command;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(rmdir(folder.c_str()), 0) << "the folder is empty and still a folder";
+  // A device is written through.
+  EXPECT_EQ(drel_bank("build " + source + " -o /dev/null").status, 0);
+}
+
 TEST(DrelBankCli, SourceAndBuildRoundTripTheSampleBank) {
   const std::string source = write_temp_file("round.src.txt", "");
   const std::string bank = write_temp_file("round.txt", "");
@@ -121,10 +164,296 @@ TEST(DrelBankCli, ShowFallsBackToTheLastVariantForAHighSet) {
 }
 
 TEST(DrelBankCli, HelpForEveryCommand) {
-  for (const char* command : {"", "check ", "build ", "source ", "show "}) {
+  for (const char* command : {"", "check ", "build ", "source ", "show ", "new ", "list "}) {
     CliRun run = drel_bank(std::string(command) + "--help");
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.output.rfind("Usage: drel-bank", 0), 0u) << command;
+  }
+}
+
+TEST(DrelBankCli, ReadsOnlyRegularFilesOfABanksSize) {
+  const std::string folder = write_temp_file("folder", "");
+  std::remove(folder.c_str());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string fifo = folder + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  remove_at_exit(fifo);
+  const std::string huge = folder + "/huge.txt";
+  std::filesystem::resize_file(write_temp_file("huge.txt", ""), 0);
+  {
+    FILE* f = std::fopen(huge.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  std::filesystem::resize_file(huge, 64u << 20);  // sparse: no disk is used
+  remove_at_exit(huge);
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {folder, "it is a directory"},
+      {fifo, "it is a FIFO, not a regular file"},
+      {"/dev/zero", "it is a device, not a regular file"},
+      {huge, "it is larger than 8388608 bytes, more than a bank can hold"},
+  };
+  const std::string out = folder + "/out.txt";
+  remove_at_exit(out);
+  for (const auto& [path, reason] : inputs) {
+    for (const std::string& command :
+         {"check " + path, "build " + path + " -o " + out, "source " + path, "list " + path,
+          "show " + path + " --question 1"}) {
+      const CliRun run = drel_bank(command);
+      EXPECT_EQ(run.status, 2) << command;
+      EXPECT_NE(run.output.find("drel-bank: cannot read " + path + ": " + reason + "\n"),
+                std::string::npos)
+          << command << "\n"
+          << run.output;
+    }
+  }
+  EXPECT_FALSE(file_exists(out));
+}
+
+TEST(DrelBankCli, AFailedStandardOutputIsAnError) {
+  for (const std::string& command : {"source " + sample, "list " + sample, "check " + sample,
+                                     "show " + sample + " --question 1", std::string("--help")}) {
+    const CliRun run = drel_bank(command, "C", "/dev/full");
+    EXPECT_EQ(run.status, 5) << command;
+    EXPECT_EQ(run.output.rfind("drel-bank: cannot write to standard output: ", 0), 0u)
+        << command << ": " << run.output;
+  }
+}
+
+TEST(DrelBankCli, CheckWarnsAboutNamesThatMsDosOpensAsDevices) {
+  const std::string bank = read_file(sample);
+  const std::string folder = write_temp_file("devices", "");
+  std::remove(folder.c_str());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"CON.TXT", "CON"},   {"aux.txt", "AUX"},   {"Prn", "PRN"},       {"nul.bank.txt", "NUL"},
+      {"com1.txt", "COM1"}, {"COM4.TXT", "COM4"}, {"lpt3.txt", "LPT3"}, {"com5.txt", ""},
+      {"lpt4.txt", ""},     {"console.txt", ""},  {"Drel.txt", ""},
+  };
+  for (const auto& [name, device] : names) {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << bank;
+    remove_at_exit(path);
+    const CliRun run = drel_bank("check --strict " + path);
+    if (device.empty()) {
+      EXPECT_EQ(run.status, 0) << name << run.output;
+    } else {
+      EXPECT_EQ(run.status, 1) << name;
+      EXPECT_NE(run.output.find(path + ":1:1: warning: MS-DOS opens the device " + device +
+                                " for this name (with any extension)"),
+                std::string::npos)
+          << name << run.output;
+    }
+  }
+}
+
+TEST(DrelBankCli, ShowReadsTheSetAsTheDrillReadsQ) {
+  struct Case {
+    const char* set;
+    int status;
+    const char* label;  // in the first line when shown
+  };
+  const std::vector<Case> cases = {
+      {"1", 0, "variant 1 of 3, line 7  【 練習Ａ 】"},
+      {"65537", 0, "variant 1 of 3, line 7  【 練習Ａ 】"},   // 65537 wraps to 1
+      {"65539", 0, "variant 3 of 3, line 26  【 練習Ｃ 】"},  // and 65539 to 3
+      {"32767", 0, "variant 3 of 3, line 26  【 練習32767 】"},
+      {"32768", 2, nullptr},  // -32768: examination mode
+      {"65536", 2, nullptr},  // 0
+      {"0", 2, nullptr},
+      {"x", 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = drel_bank("show " + sample + " --question 1 --set " + c.set);
+    EXPECT_EQ(run.status, c.status) << c.set;
+    if (c.label) {
+      EXPECT_NE(run.output.substr(0, run.output.find('\n')).find(c.label), std::string::npos)
+          << c.set << ": " << run.output.substr(0, 120);
+    }
+  }
+}
+
+TEST(DrelBankCli, ShowAndSourcePrintOnlyWhatConcernsThemUnlessAsked) {
+  FixtureBank bank = base_bank();
+  bank.line(2) = line40("?Q01.0");  // a warning in question 1
+  bank.line(5) = line40("?Q02.0");  // and one in question 2
+  const std::string path = write_temp_file("concern.txt", bank.file());
+  const std::string q1 = path + ":2:6: warning: answer 0";
+  const std::string q2 = path + ":5:6: warning: answer 0";
+
+  const CliRun shown = drel_bank("show " + path + " --question 2", "C", "/dev/null");
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.output.find(q1), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find(q2), std::string::npos) << shown.output;
+  const CliRun all = drel_bank("show " + path + " --question 2 --warnings", "C", "/dev/null");
+  EXPECT_NE(all.output.find(q1), std::string::npos) << all.output;
+
+  const CliRun source = drel_bank("source " + path, "C", "/dev/null");
+  EXPECT_EQ(source.status, 0);
+  EXPECT_EQ(source.output, "");
+  const CliRun source_all = drel_bank("source --warnings " + path, "C", "/dev/null");
+  EXPECT_NE(source_all.output.find(q1), std::string::npos);
+  EXPECT_NE(source_all.output.find(q2), std::string::npos);
+}
+
+TEST(DrelBankCli, AFileForAnotherCommandIsNamedInOneLine) {
+  const std::string source_path = write_temp_file("wrong.src.txt", "");
+  ASSERT_EQ(drel_bank("source " + sample + " -o " + source_path).status, 0);
+  const CliRun checked = drel_bank("check " + source_path);
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(checked.output,
+            source_path +
+                ":1:1: error: this is a UTF-8 source, not a Shift-JIS bank: \"drel-bank build\" "
+                "makes the bank from it, and check checks that bank\n"
+                "1 error, 0 warnings in 1 file\n"
+                "errors: 1 wrong-file\n");
+  const std::string out = write_temp_file("wrong.out.txt", "old");
+  const CliRun built = drel_bank("build " + sample + " -o " + out);
+  EXPECT_EQ(built.status, 1);
+  EXPECT_EQ(built.output.substr(0, built.output.find('\n')),
+            sample +
+                ":1:1: error: this is a Shift-JIS bank, not a UTF-8 source: \"drel-bank source\" "
+                "writes its source, \"drel-bank check\" checks it");
+  EXPECT_EQ(read_file(out), "old");
+  for (const std::string& command :
+       {"source " + source_path, "list " + source_path, "show " + source_path + " --question 1"}) {
+    const CliRun run = drel_bank(command);
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.output, "drel-bank: " + source_path +
+                              " is a UTF-8 source, not a Shift-JIS bank (\"drel-bank build\" "
+                              "makes the bank from it)\n")
+        << command;
+  }
+}
+
+TEST(DrelBankCli, NewWritesASourceThatBuildsAndChecksClean) {
+  for (const char* locale : {"C", "ja_JP.UTF-8"}) {
+    const std::string source = write_temp_file(std::string("new_") + locale + ".src.txt", "");
+    std::remove(source.c_str());
+    const std::string bank = source + ".bank";
+    remove_at_exit(bank);
+    const CliRun made = drel_bank("new " + source, locale);
+    EXPECT_EQ(made.status, 0) << made.output;
+    const CliRun built = drel_bank("build " + source + " -o " + bank, locale);
+    EXPECT_EQ(built.status, 0) << built.output;
+    EXPECT_EQ(built.output, "") << locale;
+    const CliRun checked = drel_bank("check --strict " + bank);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    // Never over a file that is there.
+    const std::string before = read_file(source);
+    const CliRun again = drel_bank("new " + source, locale);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(read_file(source), before);
+  }
+}
+
+TEST(DrelBankCli, ListShowsEveryQuestionWithItsVariants) {
+  FixtureBank bank = base_bank();
+  bank.add("?Q05.3");
+  bank.add("二つめの変種の本文");
+  bank.add("--");
+  bank.erase(20, 3);  // question 7
+  const std::string path = write_temp_file("list.txt", bank.file());
+  const CliRun run = drel_bank("list " + path, "C", "/dev/null");
+  EXPECT_EQ(run.status, 1);  // the drill refuses a bank without question 7
+  EXPECT_NE(run.output.find("drel-bank: the drill refuses this bank (1 error"), std::string::npos);
+  const CliRun table = drel_bank("list " + path + " 2>/dev/null");
+  const std::string expected_rows =
+      "  5  regulations         2  1 3         1: 問05\n"
+      "                                        2: 二つめの変種の本文\n"
+      "  6  regulations         1  2           1: 問06\n"
+      "  7  regulations         0  -          (no variant)\n";
+  EXPECT_NE(table.output.find(expected_rows), std::string::npos) << table.output;
+  EXPECT_EQ(
+      table.output.rfind("  Q  subject      variants  answers    first line of each variant\n", 0),
+      0u);
+}
+
+TEST(DrelBankCli, JsonDiagnosticsForEditors) {
+  FixtureBank bank = base_bank();
+  bank.line(2) = line40("?Q01.0");
+  const std::string path = write_temp_file("json.txt", bank.file());
+  const CliRun checked = drel_bank("check --format=json " + path);
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.output, "[\n  {\"file\": \"" + path +
+                                "\", \"line\": 2, \"column\": 6, \"severity\": \"warning\", "
+                                "\"code\": \"answer-zero\", \"message\": \"answer 0: this "
+                                "variant has no correct answer\"}\n]\n");
+  const std::string source = write_temp_file("json.src.txt", "T\n〜\n");
+  const std::string out = write_temp_file("json.out.txt", "");
+  const CliRun built = drel_bank("build --format json " + source + " -o " + out, "ja_JP.UTF-8");
+  EXPECT_EQ(built.status, 1);
+  EXPECT_NE(built.output.find("{\"file\": \"" + source +
+                              "\", \"line\": 2, \"column\": 1, \"severity\": \"warning\", "
+                              "\"code\": \"round-trip\", \"message\": \"\\\"〜\\\" (U+301C) は"),
+            std::string::npos)
+      << built.output;
+  EXPECT_NE(built.output.find("\"code\": \"missing-question\""), std::string::npos);
+  EXPECT_EQ(drel_bank("check --format=xml " + path).status, 2);
+}
+
+// Replaces the first `from` in the text.
+void edit(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+TEST(DrelBankCli, ABankFromTheTemplateRunsInTheDrillWithEveryLineAsWritten) {
+  const std::string source = write_temp_file("tutorial.src.txt", "");
+  std::remove(source.c_str());
+  const std::string bank = write_temp_file("tutorial.txt", "");
+  ASSERT_EQ(drel_bank("new " + source, "ja_JP.UTF-8").status, 0);
+
+  // An author's question 1: a paragraph and answers far longer than a bank line.
+  const std::string paragraph =
+      "停電作業を行うとき、開路した開閉器に施す措置として、「労働安全衛生規則」"
+      "に定められていないものは次のうちどれか。ただし、600Vを超える電路とする。";
+  const std::vector<std::string> answers = {
+      "(1) 作業中は、開閉器に施錠し、又は通電禁止に関する所要事項を表示すること。",
+      "(2) 監視人を置くこと。",
+      "(3) 開路した電路が高圧であるときは、検電器具により停電を確認すること。",
+      "(4) 開閉器の操作を、作業者以外の者が行えないようにすること（短絡接地を含む）。",
+  };
+  std::string text = read_file(source);
+  edit(text, "問1 (法規) の問題文をここに書きます。", paragraph);
+  for (int a = 0; a < 4; ++a) {
+    edit(text, format("(%d) 選択肢 %d", a + 1, a + 1), answers[static_cast<size_t>(a)]);
+  }
+  edit(text, "?Q01.1", "?Q01.2");
+  std::ofstream(source, std::ios::binary) << text;
+
+  const CliRun built = drel_bank("build " + source + " -o " + bank);
+  ASSERT_EQ(built.status, 0) << built.output;
+  EXPECT_EQ(built.output, "");
+  EXPECT_EQ(drel_bank("check --strict " + bank).status, 0);
+
+  // The bank lines of question 1's text, as UTF-8.
+  const std::string built_bank = read_file(bank);
+  std::vector<std::string> lines;
+  const size_t header = built_bank.find("?Q01.2");
+  ASSERT_NE(header, std::string::npos);
+  for (size_t at = header + 42; built_bank.substr(at, 2) != "--"; at += 42) {
+    std::string line = sjis_line_for_display(built_bank.substr(at, 40));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_GT(lines.size(), 5u);  // wrapped: more bank lines than source lines
+  ASSERT_LE(lines.size(), 17u);
+  // The source lines are the bank lines joined, the hanging indents left out.
+  std::string joined;
+  for (const std::string& line : lines)
+    joined += line.rfind("    ", 0) == 0 ? line.substr(4) : line;
+  std::string written = paragraph;
+  for (const std::string& a : answers) written += a;
+  EXPECT_EQ(joined, written);
+
+  const test_support::DrelRun run = test_support::run_drel(
+      {"--frontend=headless", "--clock=10:20:30", "--keys=dump,esc", "/F" + bank, "/Q1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string row = dump_row(run.out, 5 + static_cast<int>(i));
+    EXPECT_EQ(row.substr(0, 1 + lines[i].size()), " " + lines[i]) << "text line " << i + 1;
   }
 }
 

@@ -1,5 +1,5 @@
 // The build step that writes the program's non-ASCII string literals as CP932 byte escapes.
-#include "literal_rewriter.h"
+#include "tools/shift_jis_literals/literal_rewriter.h"
 
 #include <gtest/gtest.h>
 

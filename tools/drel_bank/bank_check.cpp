@@ -1,7 +1,10 @@
 #include "bank_check.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "screen_glyphs.h"
 #include "shift_jis.h"
 
 namespace drel_bank {
@@ -19,8 +22,8 @@ class Checker {
   CheckResult run() {
     const auto& lines = result_.text.lines;
     if (lines.empty()) {
-      add(1, 1, Severity::error, {"the file holds no line", "ファイルに行がひとつもありません"},
-          nullptr);
+      add("empty-file", 1, 1, Severity::error,
+          {"the file holds no line", "ファイルに行がひとつもありません"}, nullptr);
       return std::move(result_);
     }
     for (const BankLine& line : lines) {
@@ -51,8 +54,10 @@ class Checker {
     int variant = 0;
   };
 
-  void add(int line, int column, Severity severity, Text message, const BankLine* shown) {
+  void add(const char* code, int line, int column, Severity severity, Text message,
+           const BankLine* shown) {
     Diagnostic d;
+    d.code = code;
     d.line = line;
     d.column = column;
     d.severity = severity;
@@ -73,7 +78,7 @@ class Checker {
   void check_line_end_and_length(const BankLine& line) {
     const int n = line.number;
     if (n == max_bank_lines + 1) {
-      add(n, 1, Severity::error,
+      add("too-many-lines", n, 1, Severity::error,
           {format("more than %d lines: the drill numbers lines with 16 bits", max_bank_lines),
            format("%d 行を超えています (Drel の行番号は 16 ビットです)", max_bank_lines)},
           &line);
@@ -81,23 +86,23 @@ class Checker {
     const size_t size = line.bytes.size();
     const size_t nul = line.bytes.find('\0');
     if (nul != std::string::npos) {
-      add(n, static_cast<int>(nul + 1), Severity::error,
+      add("nul-byte", n, static_cast<int>(nul + 1), Severity::error,
           {format("NUL byte: the drill reads this line as %zu bytes long", nul),
            format("NUL バイトがあります (Drel にはこの行が %zu バイトに見えます)", nul)},
           &line);
     } else if (size == 0) {
-      add(n, 1, Severity::error,
+      add("empty-line", n, 1, Severity::error,
           {"line is empty: a bank line holds 40 bytes", "行が空です (40 バイトのはず)"}, &line);
     } else if (size != line_bytes) {
       const int column = static_cast<int>(size < line_bytes ? size + 1 : line_bytes + 1);
-      add(n, column, Severity::error,
+      add("line-length", n, column, Severity::error,
           {format("line is %zu bytes long, not 40: it ends at column %zu", size, size),
            format("行の長さが %zu バイトです (40 バイトのはず): %zu 桁目で終わっています", size,
                   size)},
           &line);
     }
     if (line.end == LineEnd::lf) {
-      add(n, static_cast<int>(size + 1), Severity::error,
+      add("lf-line-end", n, static_cast<int>(size + 1), Severity::error,
           {"line ends in LF alone: the drill finds lines by their CR LF ends (42 bytes each)",
            "行末が LF だけです (Drel は CR LF で終わる 42 バイトの行として位置を数えます)"},
           &line);
@@ -114,22 +119,28 @@ class Checker {
       const int column = static_cast<int>(i + 1);
       if ((c < 0x20 && c != 0) || c == 0x7F) {
         if (!control_seen) {
-          add(line.number, column, Severity::warning,
+          add("control-character", line.number, column, Severity::warning,
               {format("control character %02Xh: the screen shows it as a symbol", c),
                format("制御文字 %02Xh があります (画面には記号として出ます)", c)},
               &line);
         }
         control_seen = true;
         ++i;
+      } else if (!sjis_lead(c) && c >= 0xF0 && c <= 0xFC && i + 1 < b.size() &&
+                 cp932_to_utf8(b.substr(i, 2))) {
+        // Code page 932 reads a character here, the drill two single-byte ones.
+        check_screen_form(line, column, b.substr(i, 2));
+        i += 2;
       } else if (sjis_single(c)) {
         ++i;
       } else if (sjis_lead(c) && i + 1 == b.size() && i + 1 == line_bytes) {
-        add(line.number, column, Severity::warning,
+        add("split-character", line.number, column, Severity::warning,
             {"double-byte character split by the 40th byte: only its first byte is in the line",
              "全角文字が 40 バイト目で切れています (1 バイト目だけが行に入っています)"},
             &line);
         ++i;
       } else if (sjis_lead(c) && i + 1 < b.size() && sjis_char_to_utf8(b.substr(i, 2))) {
+        check_screen_form(line, column, b.substr(i, 2));
         i += 2;
       } else {
         if (!invalid_seen) {
@@ -137,14 +148,55 @@ class Checker {
               sjis_lead(c) && i + 1 < b.size()
                   ? format("%02Xh %02Xh", c, static_cast<unsigned char>(b[i + 1]))
                   : format("%02Xh", c);
-          add(line.number, column, Severity::warning,
-              {format("bytes %s are not valid Shift-JIS", bytes.c_str()),
-               format("%s は Shift-JIS の文字ではありません", bytes.c_str())},
+          // A pair that the drill takes as one character shows as two blank cells.
+          const bool blank_pair = sjis_lead(c) && i + 1 < b.size() &&
+                                  sjis_trail(static_cast<unsigned char>(b[i + 1])) &&
+                                  screen_form(b.substr(i, 2)).drawn == Drawn::blank;
+          add(blank_pair ? "no-glyph" : "invalid-shift-jis", line.number, column, Severity::warning,
+              {format("bytes %s are not valid Shift-JIS%s", bytes.c_str(),
+                      blank_pair ? ": the drill draws them as a blank double-byte character" : ""),
+               format("%s は Shift-JIS の文字ではありません%s", bytes.c_str(),
+                      blank_pair ? " (Drel では空白の全角文字として表示されます)" : "")},
               &line);
         }
         invalid_seen = true;
         ++i;
       }
+    }
+  }
+
+  // A character that the drill's screen does not show as code page 932 means it.
+  void check_screen_form(const BankLine& line, int column, std::string_view pair) {
+    const ScreenForm form = screen_form(pair);
+    if (form.drawn == Drawn::as_meant) return;
+    const std::string shown = cp932_to_utf8(pair).value_or("");
+    const std::string code = format("%02X%02Xh", static_cast<unsigned char>(pair[0]),
+                                    static_cast<unsigned char>(pair[1]));
+    if (form.drawn == Drawn::ibm_extension) {
+      const std::string nec = format("%02X%02Xh", static_cast<unsigned char>(form.replacement[0]),
+                                     static_cast<unsigned char>(form.replacement[1]));
+      add("ibm-extension", line.number, column, Severity::warning,
+          {format("\"%s\" is the IBM-extension code %s, which the drill shows as two "
+                  "single-byte characters: the NEC-selected code %s shows it",
+                  shown.c_str(), code.c_str(), nec.c_str()),
+           format("\"%s\" は IBM 拡張コード %s で、Drel では半角 2 文字になります (同じ文字は "
+                  "NEC 選定コード %s で表示されます)",
+                  shown.c_str(), code.c_str(), nec.c_str())},
+          &line);
+    } else if (form.drawn == Drawn::two_single_bytes) {
+      add("single-byte-pair", line.number, column, Severity::warning,
+          {format("%s (\"%s\") is shown by the drill as two single-byte characters", code.c_str(),
+                  shown.c_str()),
+           format("%s (\"%s\") は Drel では半角 2 文字として表示されます", code.c_str(),
+                  shown.c_str())},
+          &line);
+    } else {
+      add("no-glyph", line.number, column, Severity::warning,
+          {format("%s (\"%s\") has no glyph on the PC-9801: the drill draws it blank", code.c_str(),
+                  shown.c_str()),
+           format("%s (\"%s\") は PC-9801 に字形がなく、空白で表示されます", code.c_str(),
+                  shown.c_str())},
+          &line);
     }
   }
 
@@ -154,12 +206,12 @@ class Checker {
     if (blank != std::string::npos) title.resize(blank);
     result_.index.title = title;
     if (is_header(line.bytes) || is_separator(line.bytes)) {
-      add(1, 1, Severity::warning,
+      add("title-is-header", 1, 1, Severity::warning,
           {"line 1 is always the title: this line is not read as a header or separator",
            "1 行目は常に表題です (見出しや区切りとしては読まれません)"},
           &line);
     } else if (title.empty()) {
-      add(1, 1, Severity::warning,
+      add("empty-title", 1, 1, Severity::warning,
           {"the title is empty: line 1 starts with a blank",
            "表題が空です (1 行目が空白で始まっています)"},
           &line);
@@ -173,7 +225,7 @@ class Checker {
     const int number = header_question(line.bytes);
     if (number < 1 || number > question_count) {
       const std::string shown = sjis_line_for_display(line.bytes.substr(2, 2));
-      add(n, 3, Severity::warning,
+      add("question-number", n, 3, Severity::warning,
           {format("question number \"%s\" is not 1 to 24: the drill ignores this header and "
                   "its text",
                   shown.c_str()),
@@ -185,7 +237,7 @@ class Checker {
     const int q = number - 1;
     int& count = result_.index.variant_count[static_cast<size_t>(q)];
     if (count == max_variants) {
-      add(n, 1, Severity::warning,
+      add("too-many-variants", n, 1, Severity::warning,
           {format("question %d already has 32 variants: this header, its text and its "
                   "separator are ignored",
                   number),
@@ -203,13 +255,13 @@ class Checker {
     open_ = OpenVariant{q, v};
     if (answer < 0 || answer > 4) {
       const std::string shown = sjis_line_for_display(line.bytes.substr(5, 1));
-      add(n, 6, Severity::warning,
+      add("answer-out-of-range", n, 6, Severity::warning,
           {format("answer \"%s\" is not 0 to 4: the drill takes it as no correct answer",
                   shown.c_str()),
            format("正解 \"%s\" が 0～4 ではありません (正解なしとして扱われます)", shown.c_str())},
           &line);
     } else if (answer == 0) {
-      add(n, 6, Severity::warning,
+      add("answer-zero", n, 6, Severity::warning,
           {"answer 0: this variant has no correct answer",
            "正解が 0 です (この変種には正解がありません)"},
           &line);
@@ -223,7 +275,7 @@ class Checker {
     const int start = result_.index.start_line[q][v];
     int& count = result_.index.line_count[q][v];
     if (count > 0) {
-      add(line.number, 1, Severity::warning,
+      add("second-separator", line.number, 1, Severity::warning,
           {format("a second separator closes variant %d of question %d again: lines %d to %d, "
                   "the separator of line %d among them, become its text",
                   open_.variant + 1, open_.question + 1, start + 1, line.number - 1, start + count),
@@ -267,7 +319,7 @@ class Checker {
     if (header_like) {
       int column = 1;
       if (lead == 0 && b[0] == '?') column = b.size() > 1 && b[1] != 'Q' ? 2 : 5;
-      add(line.number, column, Severity::warning,
+      add("header-like", line.number, column, Severity::warning,
           {format("looks like a header but is not one (\"?Q\", two digits, \".\" and the "
                   "answer at bytes 1 to 6): %s",
                   where_en),
@@ -277,7 +329,7 @@ class Checker {
           &line);
     } else if (separator_like) {
       const int column = lead == 0 && starts("--") && b.size() >= line_bytes ? 40 : 1;
-      add(line.number, column, Severity::warning,
+      add("separator-like", line.number, column, Severity::warning,
           {format("looks like a separator but is not one (\"--\" at bytes 1 and 2, \"-\" at "
                   "byte 40): %s",
                   where_en),
@@ -304,7 +356,7 @@ class Checker {
         next_header ? format("before the header of line %d", next_header) : "before the end";
     const std::string before_ja =
         next_header ? format("%d 行目の見出しまでに", next_header) : "ファイルの終わりまでに";
-    add(start, 1, Severity::warning,
+    add("unclosed-variant", start, 1, Severity::warning,
         {format("no separator closes variant %d of question %d %s: the drill shows no text "
                 "for it",
                 open_.variant + 1, open_.question + 1, before_en.c_str()),
@@ -320,13 +372,13 @@ class Checker {
         const int count = index.line_count[q][v];
         const int start = index.start_line[q][v];
         if (count == 1) {
-          add(start, 1, Severity::warning,
+          add("no-text", start, 1, Severity::warning,
               {format("variant %zu of question %zu has no text lines", v + 1, q + 1),
                format("問%zu の変種 %zu に本文の行がありません", q + 1, v + 1)},
               line_at(start));
         } else if (count - 1 > shown_text_lines) {
           const int first_hidden = start + shown_text_lines + 1;
-          add(first_hidden, 1, Severity::warning,
+          add("too-many-text-lines", first_hidden, 1, Severity::warning,
               {format("variant %zu of question %zu has %d text lines: the drill shows 17, not "
                       "this line and the %d after it",
                       v + 1, q + 1, count - 1, count - 1 - shown_text_lines - 1),
@@ -349,16 +401,14 @@ class Checker {
         most_question = q + 1;
       }
     }
+    std::vector<int> missing;
     for (int q = 0; q < question_count; ++q) {
       const int count = index.variant_count[static_cast<size_t>(q)];
       if (count == 0) {
-        add(last_line, 1, Severity::error,
-            {format("question %d has no variant", q + 1),
-             format("問%d がありません (変種がひとつもありません)", q + 1)},
-            nullptr);
+        missing.push_back(q + 1);
       } else if (count < most) {
         const int start = index.start_line[static_cast<size_t>(q)][0];
-        add(start, 1, Severity::warning,
+        add("fewer-variants", start, 1, Severity::warning,
             {format("question %d has %d variant%s, question %d has %d: practice set%s %d%s%s "
                     "show%s its last variant",
                     q + 1, count, count == 1 ? "" : "s", most_question, most,
@@ -372,12 +422,41 @@ class Checker {
             line_at(start));
       }
     }
+    if (missing.size() == 1) {
+      add("missing-question", last_line, 1, Severity::error,
+          {format("question %d has no variant", missing[0]),
+           format("問%d がありません (変種がひとつもありません)", missing[0])},
+          nullptr);
+    } else if (!missing.empty()) {
+      add("missing-question", last_line, 1, Severity::error,
+          {format("questions %s have no variant (every one of the 24 questions needs one)",
+                  number_ranges(missing, "–", ", ").c_str()),
+           format("問%s がありません (24 問すべてに変種が要ります)",
+                  number_ranges(missing, "～", "、").c_str())},
+          nullptr);
+    }
+  }
+
+  // "2, 4–24": runs of consecutive numbers joined by the dash.
+  static std::string number_ranges(const std::vector<int>& numbers, const char* dash,
+                                   const char* comma) {
+    std::string out;
+    for (size_t i = 0; i < numbers.size();) {
+      size_t j = i;
+      while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+      if (!out.empty()) out += comma;
+      out += std::to_string(numbers[i]);
+      if (j > i) out += (j == i + 1 ? comma : dash) + std::to_string(numbers[j]);
+      i = j + 1;
+    }
+    return out;
   }
 
   void check_ctrl_z() {
     const BankText& text = result_.text;
     if (!text.text_after_ctrl_z) return;
-    add(text.ctrl_z_line, static_cast<int>(text.ctrl_z_column), Severity::warning,
+    add("text-after-ctrl-z", text.ctrl_z_line, static_cast<int>(text.ctrl_z_column),
+        Severity::warning,
         {"Ctrl-Z (1Ah) ends the text: what follows it is not read",
          "Ctrl-Z (1Ah) でテキストが終わります (その後ろは読まれません)"},
         line_at(text.ctrl_z_line));

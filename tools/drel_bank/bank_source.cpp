@@ -2,6 +2,7 @@
 
 #include "bank_check.h"
 #include "bank_lines.h"
+#include "screen_glyphs.h"
 #include "shift_jis.h"
 
 namespace drel_bank {
@@ -35,17 +36,22 @@ SourceResult bank_to_source(std::string_view bank) {
     size_t i = 0;
     while (i < b.size()) {
       const auto c = static_cast<unsigned char>(b[i]);
-      const size_t n = sjis_lead(c) ? 2 : 1;
+      const size_t n = cp932_lead(c) ? 2 : 1;
       const std::string_view ch = b.substr(i, n);
       std::optional<std::string> utf8;
       if (c >= 0x20 && c != 0x7F && ch.size() == n) utf8 = sjis_char_to_utf8(ch);
-      const auto back = utf8 ? utf8_char_to_sjis(*utf8) : std::nullopt;
-      if (!utf8 || !back || *back != ch) {
+      const auto back = utf8 ? drill_code_of(*utf8) : std::nullopt;
+      // An IBM-extension code comes back as the NEC-selected code of the same character, which
+      // the drill shows as meant: check's warning about it says so.
+      const bool shown_better =
+          back && ch.size() == 2 && screen_form(ch).drawn == Drawn::ibm_extension;
+      if (!utf8 || !back || (*back != ch && !shown_better)) {
         Diagnostic d;
         d.line = line.number;
         d.column = static_cast<int>(i + 1);
         d.excerpt = sjis_line_for_display(line.bytes);
         d.caret = d.column;
+        d.code = utf8 ? "duplicate-code" : "no-utf8-form";
         if (utf8) {
           d.message = {format("this character has no UTF-8 form that builds back to the same "
                               "bytes (\"%s\" builds as another code)",

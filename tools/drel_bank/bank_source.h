@@ -1,5 +1,6 @@
 // Bank to bank source: the way back to UTF-8, such that building the source gives the bank's
-// bytes again.
+// bytes again (but for IBM-extension codes, which come back as the NEC-selected codes of the same
+// characters, the ones the drill shows).
 #pragma once
 
 #include <string>

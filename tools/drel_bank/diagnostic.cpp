@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+
+#include "visible_text.h"
 
 namespace drel_bank {
 
@@ -35,17 +38,83 @@ std::string diagnostic_heading(const std::string& file, const Diagnostic& d, Lan
   const bool ja = language == Language::japanese;
   const char* kind =
       d.severity == Severity::error ? (ja ? "エラー" : "error") : (ja ? "警告" : "warning");
-  return format("%s:%d:%d: %s: %s", file.c_str(), d.line, d.column, kind,
-                d.message.in(language).c_str());
+  return visible_text(format("%s:%d:%d: %s: %s", file.c_str(), d.line, d.column, kind,
+                             d.message.in(language).c_str()));
 }
 
 std::string format_diagnostic(const std::string& file, const Diagnostic& d, Language language) {
   std::string out = diagnostic_heading(file, d, language) + "\n";
   if (!d.excerpt.empty() || d.caret > 0) {
     const std::string number = format("%5d", d.line);
-    out += number + " | " + d.excerpt + "\n";
+    out += number + " | " + visible_text(d.excerpt) + "\n";
     if (d.caret > 0) {
       out += std::string(number.size(), ' ') + " | " + std::string(d.caret - 1, ' ') + "^\n";
+    }
+  }
+  return out;
+}
+
+namespace {
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char ch : visible_text(text)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      out += format("\\u%04x", c);
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string diagnostics_json(
+    const std::vector<std::pair<std::string, std::vector<Diagnostic>>>& files, Language language) {
+  std::string out = "[";
+  bool first = true;
+  for (const auto& [file, diagnostics] : files) {
+    for (const Diagnostic& d : diagnostics) {
+      out += first ? "\n" : ",\n";
+      first = false;
+      out += "  {\"file\": ";
+      append_json_string(out, file);
+      out += format(", \"line\": %d, \"column\": %d, \"severity\": \"%s\", \"code\": ", d.line,
+                    d.column, d.severity == Severity::error ? "error" : "warning");
+      append_json_string(out, d.code);
+      out += ", \"message\": ";
+      append_json_string(out, d.message.in(language));
+      out += "}";
+    }
+  }
+  out += first ? "]\n" : "\n]\n";
+  return out;
+}
+
+std::string count_by_kind(const std::vector<Diagnostic>& diagnostics, Language language) {
+  const bool ja = language == Language::japanese;
+  std::string out;
+  for (const Severity severity : {Severity::error, Severity::warning}) {
+    // Kinds in the order they are first found, so that the summary reads like the list above.
+    std::vector<std::string> order;
+    std::map<std::string, int> counts;
+    for (const Diagnostic& d : diagnostics) {
+      if (d.severity != severity) continue;
+      if (counts[d.code]++ == 0) order.push_back(d.code);
+    }
+    if (order.empty()) continue;
+    if (!out.empty()) out += "; ";
+    out += severity == Severity::error ? (ja ? "エラー: " : "errors: ")
+                                       : (ja ? "警告: " : "warnings: ");
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += ja ? format("%s %d 件", order[i].c_str(), counts[order[i]])
+                : format("%d %s", counts[order[i]], order[i].c_str());
     }
   }
   return out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drel_bank {
@@ -27,8 +28,9 @@ struct Text {
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
 struct Diagnostic {
-  int line = 0;    // 1-based
-  int column = 0;  // 1-based: bytes in a bank, characters in a source
+  std::string code;  // the kind of finding, stable across versions: "line-length", "answer-zero"
+  int line = 0;      // 1-based
+  int column = 0;    // 1-based: bytes in a bank, characters in a source
   Severity severity = Severity::error;
   Text message;
   std::string excerpt;  // the line in UTF-8, empty when there is none to show
@@ -40,6 +42,15 @@ std::string diagnostic_heading(const std::string& file, const Diagnostic& d, Lan
 
 // The heading followed by the excerpt and caret lines, each line ending in "\n".
 std::string format_diagnostic(const std::string& file, const Diagnostic& d, Language language);
+
+// The diagnostics as one JSON array of objects with file, line, column, severity, code and
+// message (in the given language), followed by a line end.
+std::string diagnostics_json(
+    const std::vector<std::pair<std::string, std::vector<Diagnostic>>>& files, Language language);
+
+// How many findings of each kind: "errors: 2 line-length, 1 missing-question; warnings: 1
+// answer-zero", empty when there are none.
+std::string count_by_kind(const std::vector<Diagnostic>& diagnostics, Language language);
 
 int count_severity(const std::vector<Diagnostic>& diagnostics, Severity severity);
 

@@ -5,66 +5,80 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "diagnostic.h"
+#include "host/safe_file.h"
 
 namespace drel_bank {
 
-bool read_whole_file(const std::string& path, std::string& contents, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
+namespace {
+
+// The system's reason for the last failure; the C library gives it in English only.
+Text system_reason() {
+  const std::string reason = std::strerror(errno);
+  return {reason, reason};
+}
+
+}  // namespace
+
+bool read_whole_file(const std::string& path, std::string& contents, Text& error) {
+  // Opened without waiting, so that a FIFO without a writer cannot hold the tool up.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = system_reason();
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = std::strerror(errno);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    error = system_reason();
+    close(fd);
     return false;
   }
-  contents = buffer.str();
+  if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? Text{"it is a directory", "フォルダです"}
+            : S_ISFIFO(st.st_mode)
+                ? Text{"it is a FIFO, not a regular file", "FIFO で、通常のファイルではありません"}
+            : S_ISSOCK(st.st_mode) ? Text{"it is a socket, not a regular file",
+                                          "ソケットで、通常のファイルではありません"}
+                                   : Text{"it is a device, not a regular file",
+                                          "デバイスで、通常のファイルではありません"};
+    close(fd);
+    return false;
+  }
+  const auto too_large = [&] {
+    error = {format("it is larger than %zu bytes, more than a bank can hold", max_read_bytes),
+             format("%zu バイトを超えていて、問題集としては大きすぎます", max_read_bytes)};
+    close(fd);
+    return false;
+  };
+  if (static_cast<unsigned long long>(st.st_size) > max_read_bytes) return too_large();
+  contents.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = system_reason();
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    // A file that grows while it is read stops at the limit all the same.
+    if (contents.size() + static_cast<size_t>(n) > max_read_bytes) return too_large();
+    contents.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
   return true;
 }
 
 bool write_file_atomically(const std::string& path, const std::string& contents,
                            std::string& error) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  // mkstemp creates the file for its owner only; a bank is an ordinary file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      close(fd);
-      unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  const bool synced = fsync(fd) == 0;
-  const int sync_errno = errno;
-  if (close(fd) != 0 || !synced) {
-    error = std::strerror(synced ? errno : sync_errno);
-    unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  if (safe_file::write_file(path, contents, safe_file::Special::write_through, error)) return true;
+  // The caller names the file; the reason alone is wanted here.
+  const std::string prefix = "cannot write " + path + ": ";
+  if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+  return false;
 }
 
 }  // namespace drel_bank

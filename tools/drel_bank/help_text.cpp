@@ -13,14 +13,18 @@ and a separator ("--", bytes 3-39 free, "-" at byte 40) closes the variant. Prac
 variant n of every question, or its last variant when it has fewer.
 
 Commands:
+  new FILE                              write a source of 24 questions to fill in
+  build [--no-wrap] SOURCE -o BANK      make a bank from a UTF-8 source without padding
   check [--strict] FILE...              report every fault and silent problem of banks
-  build SOURCE -o BANK                  make a bank from a UTF-8 source without padding
+  list BANK                             a table of the questions, variants and answers
   source BANK [-o FILE]                 write a bank back as UTF-8 source
   show BANK --question N [--variant V | --set S]
                                         show a variant as the drill shows it
 
 Run "drel-bank COMMAND --help" for the details of a command. Messages are in Japanese when the
-locale (LC_ALL, LC_MESSAGES or LANG) starts with "ja".
+locale (LC_ALL, LC_MESSAGES or LANG) starts with "ja". A file to read must be a regular file of
+at most 8 MiB. Every command exits with status 5 when its standard output or a file it writes
+cannot be written.
 )";
 
 constexpr const char* overview_ja = R"(使い方: drel-bank コマンド [引数]
@@ -32,20 +36,25 @@ Drel の問題集テキストを検査し、作り、表示します。問題集
 問は最後の変種)。
 
 コマンド:
+  new ファイル                          書き込むだけの 24 問のソースを作る
+  build [--no-wrap] ソース -o 問題集     詰め物のない UTF-8 のソースから問題集を作る
   check [--strict] ファイル...          問題集の誤りと気づかれない問題をすべて報告する
-  build ソース -o 問題集                 詰め物のない UTF-8 のソースから問題集を作る
+  list 問題集                           問・変種・正解の一覧表を出す
   source 問題集 [-o ファイル]            問題集を UTF-8 のソースに戻す
   show 問題集 --question N [--variant V | --set S]
                                         変種を Drel と同じように表示する
 
 各コマンドの詳細は "drel-bank コマンド --help" で。ロケール (LC_ALL、LC_MESSAGES、LANG) が
-"ja" で始まるときメッセージは日本語になります。
+"ja" で始まるときメッセージは日本語になります。読むファイルは 8 MiB までの通常のファイルに
+限ります。標準出力や書くファイルに書けないときはどのコマンドも終了コード 5 で終わります。
 )";
 
-constexpr const char* check_en = R"(Usage: drel-bank check [--strict] FILE...
+constexpr const char* check_en = R"(Usage: drel-bank check [--strict] [--format=json] FILE...
 
 Reads each bank as the drill reads it and reports, like a compiler, FILE:LINE:COLUMN: error or
-warning, with the line (in UTF-8) and a caret under the column (columns count bytes).
+warning, with the line (in UTF-8) and a caret under the column (columns count bytes), then the
+totals and how many findings of each kind there were. Control characters and bytes that are no
+character are shown as visible marks.
 
 Errors (the drill refuses the bank): a line that is not 40 bytes long, a line ending in LF
 alone, a NUL byte, a question without any variant, more than 32767 lines, an empty file.
@@ -57,19 +66,36 @@ or later header of a question (ignored), a second separator of one variant, text
 a header or separator gone wrong, a double-byte character split by the 40th byte, bytes that
 are not valid Shift-JIS, control characters, questions with fewer variants than others
 (practice sets beyond them show their last variant), a header or separator on line 1 (always
-the title), an empty title, text after a Ctrl-Z.
+the title), an empty title, text after a Ctrl-Z, characters that the PC-9801 does not draw as
+code page 932 means them (IBM-extension codes FAh-FCh and user-defined codes F0h-F9h become
+two single-byte characters; codes without a glyph are drawn blank), a file name that MS-DOS
+opens as a device (AUX, CON, PRN, NUL, COM1-COM4, LPT1-LPT3, with any extension). A UTF-8
+source given to check is named as such in one error.
 
 Options:
-  --strict   exit with status 1 for warnings too
+  --strict        exit with status 1 for warnings too
+  --format=json   print the findings as one JSON array instead, for editors: objects with
+                  "file", "line", "column", "severity" ("error" or "warning"), "code" (the
+                  kind of finding, such as "line-length" or "answer-zero", which stays the
+                  same from version to version) and "message" (in the language of the locale)
+
+Codes of check's findings: empty-file too-many-lines nul-byte empty-line line-length
+lf-line-end control-character split-character invalid-shift-jis no-glyph ibm-extension
+single-byte-pair title-is-header empty-title question-number too-many-variants
+answer-out-of-range answer-zero second-separator header-like separator-like unclosed-variant
+no-text too-many-text-lines missing-question fewer-variants text-after-ctrl-z device-name
+wrong-file. Build adds: empty-source invalid-utf8 control-in-source no-shift-jis line-too-long
+round-trip; source: no-utf8-form duplicate-code.
 
 Exit status: 0 when no file has errors, 1 when one has (with --strict: errors or warnings),
 2 for a wrong command line or a file that cannot be read.
 )";
 
-constexpr const char* check_ja = R"(使い方: drel-bank check [--strict] ファイル...
+constexpr const char* check_ja = R"(使い方: drel-bank check [--strict] [--format=json] ファイル...
 
 問題集を Drel と同じように読み、コンパイラのように ファイル:行:桁: エラー/警告 を、その行
-(UTF-8) と桁を指す ^ とともに報告します (桁はバイトで数えます)。
+(UTF-8) と桁を指す ^ とともに報告し (桁はバイトで数えます)、最後に合計と種類ごとの件数を出し
+ます。制御文字や文字でないバイトは見える記号で示します。
 
 エラー (Drel が受け付けない): 40 バイトでない行、LF だけの行末、NUL バイト、変種がひとつも
 ない問、32767 行を超えるファイル、空のファイル。
@@ -79,101 +105,208 @@ constexpr const char* check_ja = R"(使い方: drel-bank check [--strict] ファ
 表示されない)、ある問の 33 個目以降の見出し (無視される)、ひとつの変種の 2 つ目の区切り、見出し
 や区切りの書き損じに見える行、40 バイト目で切れる全角文字、Shift-JIS でないバイト、制御文字、
 ほかより変種が少ない問 (それを超える練習では最後の変種が出る)、1 行目の見出しや区切り (常に
-表題)、空の表題、Ctrl-Z の後ろの文字。
+表題)、空の表題、Ctrl-Z の後ろの文字、PC-9801 がコードページ 932 の意味どおりに描かない文字
+(IBM 拡張コード FAh～FCh と外字 F0h～F9h は半角 2 文字になり、字形のないコードは空白になる)、
+MS-DOS がデバイスとして開くファイル名 (AUX、CON、PRN、NUL、COM1～COM4、LPT1～LPT3、拡張子を
+問わず)。UTF-8 のソースを渡すと、そのことをひとつのエラーで伝えます。
 
 オプション:
-  --strict   警告があっても終了コード 1 にする
+  --strict        警告があっても終了コード 1 にする
+  --format=json   結果をエディタ向けにひとつの JSON 配列で出す: 要素は "file"、"line"、
+                  "column"、"severity" ("error" か "warning")、"code" (結果の種類。
+                  "line-length" や "answer-zero" など、版が変わっても同じ)、"message"
+                  (ロケールの言語) を持つオブジェクト
+
+check の code: empty-file too-many-lines nul-byte empty-line line-length lf-line-end
+control-character split-character invalid-shift-jis no-glyph ibm-extension single-byte-pair
+title-is-header empty-title question-number too-many-variants answer-out-of-range answer-zero
+second-separator header-like separator-like unclosed-variant no-text too-many-text-lines
+missing-question fewer-variants text-after-ctrl-z device-name wrong-file。build ではさらに
+empty-source invalid-utf8 control-in-source no-shift-jis line-too-long round-trip、source では
+no-utf8-form duplicate-code。
 
 終了コード: どのファイルにもエラーがなければ 0、あれば 1 (--strict では警告でも 1)、
 コマンド行の誤りや読めないファイルは 2。
 )";
 
-constexpr const char* build_en = R"(Usage: drel-bank build SOURCE -o BANK
+constexpr const char* build_en =
+    R"(Usage: drel-bank build [--no-wrap] [--format=json] SOURCE -o BANK
 
 Makes a bank from its source: the same lines in UTF-8 (LF or CR LF line ends), without the
 padding. Each line is converted to Shift-JIS and padded to 40 bytes, with blanks, or with "-"
 when it starts with "--" (so "--" alone is a whole separator); line 1, the title, is always
 padded with blanks. Every line of the bank ends in CR LF.
 
-A line that does not fit in 40 bytes, a character that Shift-JIS lacks, a control character or
-invalid UTF-8 is an error at its line and column (columns count characters); the built bank is
-then checked as "drel-bank check" does, with its findings reported at the source's lines.
-When there is any error nothing is written; otherwise the bank is written to a temporary file
-beside BANK and renamed to BANK, so BANK is never half written.
+A text line longer than 40 bytes is wrapped into as many bank lines as it needs, by Japanese
+line-breaking rules: no line starts with a closing bracket, 、。・ー, a small kana or a closing
+mark; no line ends with an opening bracket; a word of ASCII letters and digits is not split
+(blanks at a break are dropped). A line that starts with an answer number such as "(1) ",
+"（２）", "① " or "3. " keeps its text aligned after the number. The title, headers and lines
+that start with "--" are never wrapped.
 
-Exit status: 0 when the bank was written, 1 when it was not, 2 for a wrong command line.
+Errors, at their line and column (columns count characters): a line that does not fit and
+cannot be wrapped, a character that Shift-JIS lacks, a control character, invalid UTF-8, a
+Shift-JIS bank given instead of a source. Warnings: a character that comes back from Shift-JIS
+as another one (〜 as ～, − as －, ‖ as ∥, — as ―...), with the one it comes back as; an
+IBM-extension code, which the drill shows as two single-byte characters: build writes the
+NEC-selected code of the same character instead and says so; a character that the drill shows
+as two single-byte ones or draws blank. The built bank is then checked as "drel-bank check"
+does, with its findings reported at the source's lines, followed by the totals by kind.
+When there is any error nothing is written; otherwise the bank is written to a temporary file
+beside BANK and renamed to BANK, so BANK is never half written and keeps its mode. A device or
+a FIFO (-o /dev/stdout) is written through; a folder is refused.
+
+Options:
+  --no-wrap       a line longer than 40 bytes is an error instead of being wrapped
+  --format=json   print the findings on standard output as one JSON array (see "drel-bank
+                  check --help")
+
+Exit status: 0 when the bank was written, 1 when it was not, 2 for a wrong command line or a
+source that cannot be read, 5 when BANK could not be written.
 )";
 
-constexpr const char* build_ja = R"(使い方: drel-bank build ソース -o 問題集
+constexpr const char* build_ja =
+    R"(使い方: drel-bank build [--no-wrap] [--format=json] ソース -o 問題集
 
 ソース (詰め物なしで同じ行を UTF-8 で書いたもの。行末は LF でも CR LF でもよい) から問題集
 を作ります。各行を Shift-JIS にし、40 バイトになるまで空白で、"--" で始まる行は "-" で詰め
 ます ("--" だけの行は区切り 1 行になります)。1 行目の表題は常に空白で詰めます。行末はすべて
 CR LF です。
 
-40 バイトに収まらない行、Shift-JIS にない文字、制御文字、正しくない UTF-8 は、その行と桁
-(桁は文字で数えます) のエラーです。できた問題集は "drel-bank check" と同じく検査され、結果は
-ソースの行で報告されます。エラーがあれば何も書きません。なければ問題集の隣に一時ファイルを
-書いてから名前を変えるので、途中までの問題集が残ることはありません。
+40 バイトを超える本文の行は、日本語の禁則に従って必要なだけの行に折り返します: 閉じ括弧、
+、。・ー、小書きの仮名などで行を始めず、開き括弧で行を終えず、英数字の語は分けません (折り返し
+位置の空白は除きます)。"(1) "、"（２）"、"① "、"3. " のような番号で始まる行は、2 行目以降も
+番号の後ろにそろえます。表題、見出し、"--" で始まる行は折り返しません。
 
-終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りは 2。
+エラー (その行と桁。桁は文字で数えます): 収まらず折り返せない行、Shift-JIS にない文字、制御
+文字、正しくない UTF-8、ソースの代わりに渡された Shift-JIS の問題集。警告: Shift-JIS から
+戻すと別の文字になる文字 (〜 は ～、− は －、‖ は ∥、— は ― など) と戻ったときの文字、
+Drel では半角 2 文字になる IBM 拡張コード (同じ文字の NEC 選定コードで書き、そう伝えます)、
+Drel で半角 2 文字や空白になる文字。できた問題集は "drel-bank check" と同じく検査され、結果
+はソースの行で報告され、最後に種類ごとの件数が出ます。エラーがあれば何も書きません。なけれ
+ば問題集の隣に一時ファイルを書いてから名前を変えるので、途中までの問題集が残ることはなく、
+ファイルの許可も変わりません。デバイスや FIFO (-o /dev/stdout) にはそのまま書き、フォルダ
+には書きません。
+
+オプション:
+  --no-wrap       40 バイトを超える行を折り返さずエラーにする
+  --format=json   結果を標準出力にひとつの JSON 配列で出す ("drel-bank check --help" 参照)
+
+終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めないソースは 2、問題集が書け
+なかったら 5。
 )";
 
-constexpr const char* source_en = R"(Usage: drel-bank source BANK [-o FILE]
+constexpr const char* source_en = R"(Usage: drel-bank source [--warnings] BANK [-o FILE]
 
 Writes a bank back as its UTF-8 source (to standard output, or to FILE), so that it can be
 edited in any editor: the padding is left out (trailing blanks, and the trailing "-" of
 separators down to "--"), lines end in LF. "drel-bank build" of the result gives the bank's
-bytes again.
+bytes again, except that an IBM-extension code (which the drill shows as two single-byte
+characters) comes back as the NEC-selected code of the same character; such codes are reported.
 
 A bank with errors, or with bytes that cannot be written in UTF-8 and built back to the same
 bytes (invalid or unassigned codes, control characters, a double-byte character split by the
 40th byte, one of the duplicate codes of code page 932), gives no source; the place is
-reported.
+reported. The bank's warnings are "drel-bank check"'s to report: with --warnings they are
+printed here too.
 
-Exit status: 0 when the source was written, 1 when it was not, 2 for a wrong command line.
+Exit status: 0 when the source was written, 1 when it was not, 2 for a wrong command line or a
+bank that cannot be read, 5 when FILE could not be written (FILE is written as "drel-bank
+build" writes BANK).
 )";
 
-constexpr const char* source_ja = R"(使い方: drel-bank source 問題集 [-o ファイル]
+constexpr const char* source_ja = R"(使い方: drel-bank source [--warnings] 問題集 [-o ファイル]
 
 問題集を UTF-8 のソースに戻して標準出力 (または ファイル) に書きます。詰め物 (行末の空白と、
 区切りの行末の "-" を "--" まで) は省き、行末は LF です。その結果を "drel-bank build" すると
-元の問題集と同じバイトになります。
+元の問題集と同じバイトになります。ただし IBM 拡張コード (Drel では半角 2 文字になる) は同じ
+文字の NEC 選定コードになり、そのことを報告します。
 
 エラーのある問題集や、UTF-8 にして同じバイトに戻せないバイト (正しくない・割り当てのない
 コード、制御文字、40 バイト目で切れる全角文字、コードページ 932 の重複コード) を含む問題集
-からはソースを作らず、その場所を報告します。
+からはソースを作らず、その場所を報告します。問題集の警告は "drel-bank check" で見ます
+(--warnings を付けるとここにも出ます)。
 
-終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りは 2。
+終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めない問題集は 2、ファイルが
+書けなかったら 5 (ファイルは "drel-bank build" が問題集を書くように書きます)。
 )";
 
-constexpr const char* show_en = R"(Usage: drel-bank show BANK --question N [--variant V | --set S]
+constexpr const char* show_en =
+    R"(Usage: drel-bank show BANK --question N [--variant V | --set S] [--warnings]
 
 Shows one variant of question N (1-24) as the drill shows it: its labels, the text lines it
 draws (those between the header and the separator, 17 at most, 40 bytes each) and its correct
-answer.
+answer. Of the bank's warnings, only those at the lines of this variant are printed.
 
 Options:
   --question N   the question, 1 to 12 regulations (法規), 13 to 24 engineering (工学)
   --variant V    the V-th variant of the question in file order (default 1)
   --set S        the variant that practice set S (1 or more) shows: variant S, or the
-                 question's last variant when it has fewer
+                 question's last variant when it has fewer. S is read as the drill reads
+                 /QS, with 16 bits: 65537 is set 1; a number that wraps to 0 or below (such
+                 as 40000) is examination mode there and refused here
+  --warnings     print every warning about the bank
 
-Exit status: 0 when shown, 1 when the drill would refuse the bank, 2 for a wrong command line.
+Exit status: 0 when shown, 1 when the drill would refuse the bank, 2 for a wrong command line
+or a bank that cannot be read.
 )";
 
 constexpr const char* show_ja =
-    R"(使い方: drel-bank show 問題集 --question N [--variant V | --set S]
+    R"(使い方: drel-bank show 問題集 --question N [--variant V | --set S] [--warnings]
 
 問 N (1～24) の変種をひとつ、Drel と同じように表示します: 見出しのラベル、描かれる本文 (見出し
-と区切りの間の行、最大 17 行、各 40 バイト) と正解。
+と区切りの間の行、最大 17 行、各 40 バイト) と正解。問題集の警告は、この変種の行にあるものだけ
+を出します。
 
 オプション:
   --question N   問題番号。1～12 は法規、13～24 は工学
   --variant V    ファイル中で V 番目の変種 (省略時 1)
-  --set S        練習 S (1 以上) で出る変種: S 番目、変種が足りなければ最後の変種
+  --set S        練習 S (1 以上) で出る変種: S 番目、変種が足りなければ最後の変種。S は
+                 Drel が /QS を読むのと同じく 16 ビットで読みます (65537 は練習 1。40000
+                 のように 0 以下になる数は Drel では試験モードなので、ここでは受け付けません)
+  --warnings     問題集の警告をすべて出す
 
-終了コード: 表示したら 0、Drel が問題集を受け付けないなら 1、コマンド行の誤りは 2。
+終了コード: 表示したら 0、Drel が問題集を受け付けないなら 1、コマンド行の誤りや読めない
+問題集は 2。
+)";
+
+constexpr const char* new_en = R"(Usage: drel-bank new FILE
+
+Writes a source of all 24 questions with one variant each to FILE, ready to be filled in: the
+comment lines at its top explain the layout. It builds as it is ("drel-bank build FILE -o
+BANK"). The comments and placeholders are in the language of the locale. An existing FILE is
+left as it is.
+
+Exit status: 0 when written, 1 when FILE exists, 2 for a wrong command line, 5 when FILE
+cannot be written.
+)";
+
+constexpr const char* new_ja = R"(使い方: drel-bank new ファイル
+
+24 問すべてを各 1 変種で書いたソースを ファイル に書きます。あとは書き込むだけで、先頭の
+コメント行に書き方の説明があります。そのままでも作れます ("drel-bank build ファイル -o
+問題集")。コメントと仮の文はロケールの言語です。すでにある ファイル はそのままにします。
+
+終了コード: 書いたら 0、ファイルがすでにあれば 1、コマンド行の誤りは 2、書けなければ 5。
+)";
+
+constexpr const char* list_en = R"(Usage: drel-bank list BANK
+
+Prints a table of the bank's questions: for each its subject, its number of variants, the
+correct answer of each variant in file order and the first text line of each, so that gaps and
+patterns show (a question without variants, every variant answering 1...).
+
+Exit status: 0 when listed, 1 when the drill would refuse the bank (the table is printed all
+the same), 2 for a wrong command line or a bank that cannot be read.
+)";
+
+constexpr const char* list_ja = R"(使い方: drel-bank list 問題集
+
+問題集の問を表にします: 問ごとに科目、変種の数、ファイル順の各変種の正解、各変種の本文の
+最初の行を出すので、抜けや偏り (変種のない問、正解がどれも 1 など) が見えます。
+
+終了コード: 出したら 0、Drel が問題集を受け付けないなら 1 (表は出します)、コマンド行の誤り
+や読めない問題集は 2。
 )";
 
 }  // namespace
@@ -184,6 +317,8 @@ const char* help_text(const std::string& command, Language language) {
   if (command == "build") return ja ? build_ja : build_en;
   if (command == "source") return ja ? source_ja : source_en;
   if (command == "show") return ja ? show_ja : show_en;
+  if (command == "new") return ja ? new_ja : new_en;
+  if (command == "list") return ja ? list_ja : list_en;
   return ja ? overview_ja : overview_en;
 }
 

@@ -1,18 +1,28 @@
 // drel-bank: the command line over the bank rules.
+#include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bank_build.h"
 #include "bank_check.h"
+#include "bank_list.h"
 #include "bank_source.h"
+#include "bank_template.h"
+#include "device_names.h"
 #include "diagnostic.h"
 #include "file_io.h"
+#include "file_kind.h"
 #include "help_text.h"
+#include "host/safe_file.h"
 #include "shift_jis.h"
 #include "variant_choice.h"
+#include "visible_text.h"
 
 namespace {
 
@@ -48,14 +58,59 @@ void print_diagnostics(std::ostream& out, const std::string& file,
   for (const Diagnostic& d : diagnostics) out << format_diagnostic(file, d, language);
 }
 
-bool read_or_report(const std::string& path, std::string& contents, std::ostream& out = std::cerr) {
-  std::string error;
+// A file that cannot be read is a fault of the command line: reported in one line, status 2.
+bool read_or_report(const std::string& path, std::string& contents) {
+  Text error;
   if (read_whole_file(path, contents, error)) return true;
-  out << path << ": "
-      << say({format("error: cannot read the file: %s", error.c_str()),
-              format("エラー: ファイルが読めません: %s", error.c_str())})
-      << "\n";
+  std::cerr << visible_text(
+                   say({format("drel-bank: cannot read %s: %s", path.c_str(), error.en.c_str()),
+                        format("drel-bank: %s が読めません: %s", path.c_str(), error.ja.c_str())}))
+            << "\n";
   return false;
+}
+
+// A UTF-8 source given where a bank belongs: said in one line, instead of an error per line.
+bool source_given_as_bank(const std::string& path, const std::string& contents) {
+  if (!looks_like_source(contents) || check_bank(contents).errors() == 0) return false;
+  std::cerr << visible_text(say(
+                   {format("drel-bank: %s is a UTF-8 source, not a Shift-JIS bank (\"drel-bank "
+                           "build\" makes the bank from it)",
+                           path.c_str()),
+                    format("drel-bank: %s は UTF-8 のソースで、Shift-JIS の問題集ではありません "
+                           "(\"drel-bank build\" で問題集を作ります)",
+                           path.c_str())}))
+            << "\n";
+  return true;
+}
+
+enum class Output { text, json };
+
+// Reads "--format=text|json"; false for another value.
+bool output_format(const std::string& value, Output& output) {
+  if (value == "text") {
+    output = Output::text;
+  } else if (value == "json") {
+    output = Output::json;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string totals(int errors, int warnings) {
+  return say({format("%d error%s, %d warning%s", errors, errors == 1 ? "" : "s", warnings,
+                     warnings == 1 ? "" : "s"),
+              format("エラー %d 件、警告 %d 件", errors, warnings)});
+}
+
+// Errors, and only the warnings at the given lines (first to last), unless all are wanted.
+void print_concerning(std::ostream& out, const std::string& file,
+                      const std::vector<Diagnostic>& diagnostics, int first, int last, bool all) {
+  for (const Diagnostic& d : diagnostics) {
+    if (all || d.severity == Severity::error || (d.line >= first && d.line <= last)) {
+      out << format_diagnostic(file, d, language);
+    }
+  }
 }
 
 // Reads "--name VALUE" or "--name=VALUE" at args[i]; advances i past what it took.
@@ -83,12 +138,37 @@ bool parse_number(const std::string& text, int& value) {
   return true;
 }
 
+// A finding about the file's name rather than its contents.
+void check_file_name(const std::string& file, std::vector<Diagnostic>& diagnostics) {
+  const std::string device = dos_device_name(file);
+  if (device.empty()) return;
+  Diagnostic d;
+  d.code = "device-name";
+  d.line = 1;
+  d.column = 1;
+  d.severity = Severity::warning;
+  d.message = {format("MS-DOS opens the device %s for this name (with any extension): the "
+                      "drill cannot read a bank under it",
+                      device.c_str()),
+               format("MS-DOS はこの名前 (拡張子を問わず) でデバイス %s を開きます: この名前の"
+                      "問題集は Drel で読めません",
+                      device.c_str())};
+  diagnostics.insert(diagnostics.begin(), d);
+}
+
 int run_check(const std::vector<std::string>& args) {
   bool strict = false;
+  Output output = Output::text;
   std::vector<std::string> files;
-  for (const std::string& a : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string value;
     if (a == "--strict") {
       strict = true;
+    } else if (option_value(args, i, "--format", value)) {
+      if (!output_format(value, output)) {
+        return usage_error("check", {"--format is text or json", "--format は text か json です"});
+      }
     } else if (a.size() > 1 && a[0] == '-') {
       return usage_error("check", {"unknown option " + a, "知らないオプションです: " + a});
     } else {
@@ -100,23 +180,48 @@ int run_check(const std::vector<std::string>& args) {
   int errors = 0;
   int warnings = 0;
   bool unreadable = false;
+  std::vector<std::pair<std::string, std::vector<Diagnostic>>> found;
+  std::vector<Diagnostic> all;
   for (const std::string& file : files) {
     std::string contents;
-    if (!read_or_report(file, contents, std::cout)) {
+    if (!read_or_report(file, contents)) {
       unreadable = true;
       ++errors;
       continue;
     }
-    const CheckResult result = check_bank(contents);
-    print_diagnostics(std::cout, file, result.diagnostics);
-    errors += result.errors();
-    warnings += result.warnings();
+    CheckResult result = check_bank(contents);
+    if (result.errors() > 0 && looks_like_source(contents)) {
+      // A source read as a bank gives an error on every line: one says what the file is.
+      Diagnostic d;
+      d.code = "wrong-file";
+      d.line = 1;
+      d.column = 1;
+      d.message = {
+          "this is a UTF-8 source, not a Shift-JIS bank: \"drel-bank build\" makes "
+          "the bank from it, and check checks that bank",
+          "これは UTF-8 のソースで、Shift-JIS の問題集ではありません (\"drel-bank "
+          "build\" で問題集を作ってから検査してください)"};
+      result.diagnostics = {d};
+    }
+    check_file_name(file, result.diagnostics);
+    if (output == Output::text) print_diagnostics(std::cout, file, result.diagnostics);
+    errors += count_severity(result.diagnostics, Severity::error);
+    warnings += count_severity(result.diagnostics, Severity::warning);
+    all.insert(all.end(), result.diagnostics.begin(), result.diagnostics.end());
+    found.emplace_back(file, std::move(result.diagnostics));
   }
-  const int n = static_cast<int>(files.size());
-  std::cout << say({format("%d error%s, %d warning%s in %d file%s", errors, errors == 1 ? "" : "s",
-                           warnings, warnings == 1 ? "" : "s", n, n == 1 ? "" : "s"),
-                    format("エラー %d 件、警告 %d 件 (%d ファイル)", errors, warnings, n)})
-            << "\n";
+  if (output == Output::json) {
+    std::cout << diagnostics_json(found, language);
+  } else {
+    const int n = static_cast<int>(files.size());
+    std::cout << say({format("%d error%s, %d warning%s in %d file%s", errors,
+                             errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s", n,
+                             n == 1 ? "" : "s"),
+                      format("エラー %d 件、警告 %d 件 (%d ファイル)", errors, warnings, n)})
+              << "\n";
+    const std::string kinds = count_by_kind(all, language);
+    if (!kinds.empty()) std::cout << kinds << "\n";
+  }
   if (unreadable) return exit_usage;
   return errors > 0 || (strict && warnings > 0) ? 1 : 0;
 }
@@ -124,10 +229,18 @@ int run_check(const std::vector<std::string>& args) {
 int run_build(const std::vector<std::string>& args) {
   std::string source_path;
   std::string bank_path;
+  Output output = Output::text;
+  BuildOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string value;
     if (option_value(args, i, "-o", value) || option_value(args, i, "--output", value)) {
       bank_path = value;
+    } else if (args[i] == "--no-wrap") {
+      options.wrap = false;
+    } else if (option_value(args, i, "--format", value)) {
+      if (!output_format(value, output)) {
+        return usage_error("build", {"--format is text or json", "--format は text か json です"});
+      }
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       return usage_error("build",
                          {"unknown option " + args[i], "知らないオプションです: " + args[i]});
@@ -142,9 +255,17 @@ int run_build(const std::vector<std::string>& args) {
                        {"build needs SOURCE and -o BANK", "ソースと -o 問題集 が要ります"});
   }
   std::string source;
-  if (!read_or_report(source_path, source)) return 1;
-  const BuildResult result = build_bank(source);
-  print_diagnostics(std::cerr, source_path, result.diagnostics);
+  if (!read_or_report(source_path, source)) return exit_usage;
+  const BuildResult result = build_bank(source, options);
+  if (output == Output::json) {
+    std::cout << diagnostics_json({{source_path, result.diagnostics}}, language);
+  } else if (!result.diagnostics.empty()) {
+    print_diagnostics(std::cerr, source_path, result.diagnostics);
+    std::cerr << totals(count_severity(result.diagnostics, Severity::error),
+                        count_severity(result.diagnostics, Severity::warning))
+              << "\n"
+              << count_by_kind(result.diagnostics, language) << "\n";
+  }
   if (!result.ok) {
     std::cerr << say({format("drel-bank: %s not written", bank_path.c_str()),
                       format("drel-bank: %s は書きませんでした", bank_path.c_str())})
@@ -157,7 +278,7 @@ int run_build(const std::vector<std::string>& args) {
               << say({format("error: cannot write the file: %s", error.c_str()),
                       format("エラー: ファイルが書けません: %s", error.c_str())})
               << "\n";
-    return 1;
+    return safe_file::kExitCannotWrite;
   }
   return 0;
 }
@@ -165,10 +286,13 @@ int run_build(const std::vector<std::string>& args) {
 int run_source(const std::vector<std::string>& args) {
   std::string bank_path;
   std::string out_path;
+  bool all_warnings = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string value;
     if (option_value(args, i, "-o", value) || option_value(args, i, "--output", value)) {
       out_path = value;
+    } else if (args[i] == "--warnings") {
+      all_warnings = true;
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       return usage_error("source",
                          {"unknown option " + args[i], "知らないオプションです: " + args[i]});
@@ -180,13 +304,22 @@ int run_source(const std::vector<std::string>& args) {
   }
   if (bank_path.empty()) return usage_error("source", {"no bank given", "問題集がありません"});
   std::string bank;
-  if (!read_or_report(bank_path, bank)) return 1;
+  if (!read_or_report(bank_path, bank)) return exit_usage;
+  if (source_given_as_bank(bank_path, bank)) return 1;
   const SourceResult result = bank_to_source(bank);
-  print_diagnostics(std::cerr, bank_path, result.diagnostics);
+  // The source is the whole bank, so only what stops it concerns it; the bank's warnings are
+  // check's (or --warnings').
+  print_concerning(std::cerr, bank_path, result.diagnostics, 0, -1, all_warnings);
+  if (!all_warnings) {
+    // Characters that the source gives back as another code concern the source itself.
+    for (const Diagnostic& d : result.diagnostics) {
+      if (d.code == "ibm-extension") std::cerr << format_diagnostic(bank_path, d, language);
+    }
+  }
   if (!result.ok) return 1;
   if (out_path.empty()) {
     std::cout << result.source;
-    return std::cout.good() ? 0 : 1;
+    return 0;
   }
   std::string error;
   if (!write_file_atomically(out_path, result.source, error)) {
@@ -194,55 +327,161 @@ int run_source(const std::vector<std::string>& args) {
               << say({format("error: cannot write the file: %s", error.c_str()),
                       format("エラー: ファイルが書けません: %s", error.c_str())})
               << "\n";
+    return safe_file::kExitCannotWrite;
+  }
+  return 0;
+}
+
+int run_new(const std::vector<std::string>& args) {
+  std::string path;
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a[0] == '-') {
+      return usage_error("new", {"unknown option " + a, "知らないオプションです: " + a});
+    }
+    if (!path.empty()) return usage_error("new", {"one file only", "ファイルはひとつだけです"});
+    path = a;
+  }
+  if (path.empty()) {
+    return usage_error("new", {"new needs the FILE to write", "書くファイルの名前が要ります"});
+  }
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0) {
+    std::cerr << say({format("drel-bank: %s exists already: it is left as it is", path.c_str()),
+                      format("drel-bank: %s はすでにあります (そのままにします)", path.c_str())})
+              << "\n";
+    return 1;
+  }
+  std::string error;
+  if (!write_file_atomically(path, bank_template(language), error)) {
+    std::cerr << path << ": "
+              << say({format("error: cannot write the file: %s", error.c_str()),
+                      format("エラー: ファイルが書けません: %s", error.c_str())})
+              << "\n";
+    return safe_file::kExitCannotWrite;
+  }
+  std::cout << say({format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
+                           "fill it in, then: drel-bank build %s -o BANK",
+                           path.c_str(), path.c_str()),
+                    format("drel-bank: %s に 24 問 (各 1 変種) のソースを書きました。書き込んだら "
+                           "drel-bank build %s -o 問題集",
+                           path.c_str(), path.c_str())})
+            << "\n";
+  return 0;
+}
+
+int run_list(const std::vector<std::string>& args) {
+  std::string bank_path;
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a[0] == '-') {
+      return usage_error("list", {"unknown option " + a, "知らないオプションです: " + a});
+    }
+    if (!bank_path.empty()) return usage_error("list", {"one bank only", "問題集はひとつだけです"});
+    bank_path = a;
+  }
+  if (bank_path.empty()) return usage_error("list", {"no bank given", "問題集がありません"});
+  std::string contents;
+  if (!read_or_report(bank_path, contents)) return exit_usage;
+  if (source_given_as_bank(bank_path, contents)) return 1;
+  const CheckResult bank = check_bank(contents);
+  std::cout << bank_list(bank, language);
+  if (bank.errors() > 0) {
+    std::cerr << say({format("drel-bank: the drill refuses this bank (%d error%s: drel-bank "
+                             "check %s)",
+                             bank.errors(), bank.errors() == 1 ? "" : "s", bank_path.c_str()),
+                      format("drel-bank: Drel はこの問題集を受け付けません (エラー %d 件: "
+                             "drel-bank check %s)",
+                             bank.errors(), bank_path.c_str())})
+              << "\n";
     return 1;
   }
   return 0;
 }
 
-int run_show(const std::vector<std::string>& args) {
+// What `show` is asked for: a question (1-24) of a bank, its variant by number or by practice
+// set (0: not given), and whether every warning of the bank is wanted.
+struct ShowRequest {
   std::string bank_path;
   int question = 0;
   int variant = 0;
   int set = 0;
+  bool all_warnings = false;
+};
+
+// Reads the command line of `show`; false with the status of the usage error when it is wrong.
+bool parse_show_args(const std::vector<std::string>& args, ShowRequest& r, int& status) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string value;
     int* target = nullptr;
     const char* name = nullptr;
     if (option_value(args, i, "--question", value)) {
-      target = &question;
+      target = &r.question;
       name = "--question";
     } else if (option_value(args, i, "--variant", value)) {
-      target = &variant;
+      target = &r.variant;
       name = "--variant";
     } else if (option_value(args, i, "--set", value)) {
-      target = &set;
-      name = "--set";
+      // Any number of digits, read as the drill reads those of /Q.
+      const bool digits =
+          !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+      r.set = digits ? drill_practice_set(value) : 0;
+      if (!digits || r.set < 1) {
+        status = usage_error(
+            "show",
+            {format("--set needs a practice set number: the drill reads /Q%s as examination mode",
+                    value.c_str()),
+             format("--set には練習の番号が要ります (Drel は /Q%s を試験モードとして読みます)",
+                    value.c_str())});
+        return false;
+      }
+      continue;
+    } else if (args[i] == "--warnings") {
+      r.all_warnings = true;
+      continue;
     } else if (args[i].size() > 1 && args[i][0] == '-') {
-      return usage_error("show", {"unknown option or missing value: " + args[i],
-                                  "知らないオプションか値がありません: " + args[i]});
-    } else if (bank_path.empty()) {
-      bank_path = args[i];
+      status = usage_error("show", {"unknown option or missing value: " + args[i],
+                                    "知らないオプションか値がありません: " + args[i]});
+      return false;
+    } else if (r.bank_path.empty()) {
+      r.bank_path = args[i];
       continue;
     } else {
-      return usage_error("show", {"one bank only", "問題集はひとつだけです"});
+      status = usage_error("show", {"one bank only", "問題集はひとつだけです"});
+      return false;
     }
     if (!parse_number(value, *target) || *target < 1) {
-      return usage_error("show", {format("%s needs a number of 1 or more", name),
-                                  format("%s には 1 以上の数が要ります", name)});
+      status = usage_error("show", {format("%s needs a number of 1 or more", name),
+                                    format("%s には 1 以上の数が要ります", name)});
+      return false;
     }
   }
-  if (bank_path.empty()) return usage_error("show", {"no bank given", "問題集がありません"});
-  if (question < 1 || question > question_count) {
-    return usage_error("show", {"--question needs a question number 1 to 24",
-                                "--question には 1～24 の問題番号が要ります"});
+  if (r.bank_path.empty()) {
+    status = usage_error("show", {"no bank given", "問題集がありません"});
+    return false;
   }
-  if (variant && set) {
-    return usage_error("show", {"--variant and --set exclude each other",
-                                "--variant と --set は一緒に使えません"});
+  if (r.question < 1 || r.question > question_count) {
+    status = usage_error("show", {"--question needs a question number 1 to 24",
+                                  "--question には 1～24 の問題番号が要ります"});
+    return false;
   }
+  if (r.variant && r.set) {
+    status = usage_error("show", {"--variant and --set exclude each other",
+                                  "--variant と --set は一緒に使えません"});
+    return false;
+  }
+  return true;
+}
+
+// Reads and checks the bank; nothing (its errors reported) with the status to end with when it
+// cannot be read (2), is a source rather than a bank (1) or the drill refuses it (1).
+std::optional<CheckResult> read_checked_bank(const std::string& bank_path, int& status) {
   std::string contents;
-  if (!read_or_report(bank_path, contents)) return 1;
-  const CheckResult bank = check_bank(contents);
+  if (!read_or_report(bank_path, contents)) {
+    status = exit_usage;
+    return std::nullopt;
+  }
+  status = 1;
+  if (source_given_as_bank(bank_path, contents)) return std::nullopt;
+  CheckResult bank = check_bank(contents);
   if (bank.errors() > 0) {
     for (const Diagnostic& d : bank.diagnostics) {
       if (d.severity == Severity::error) std::cerr << format_diagnostic(bank_path, d, language);
@@ -250,33 +489,53 @@ int run_show(const std::vector<std::string>& args) {
     std::cerr << say({"drel-bank: the drill refuses this bank",
                       "drel-bank: Drel はこの問題集を受け付けません"})
               << "\n";
-    return 1;
+    return std::nullopt;
   }
-  const int q = question - 1;
+  status = 0;
+  return bank;
+}
+
+// The variant to show (0-based): the practice set's, the one numbered, or the first; false with
+// the status of the usage error when the number is beyond the question's variants.
+bool choose_variant(const ShowRequest& r, const CheckResult& bank, int& v, int& status) {
+  const int q = r.question - 1;
   const int count = bank.index.variant_count[static_cast<size_t>(q)];
-  int v = 0;
-  if (set) {
-    v = practice_set_variant(bank.index, q, set);
-  } else if (variant) {
-    if (variant > count) {
-      return usage_error(
-          "show", {format("question %d has %d variant%s", question, count, count == 1 ? "" : "s"),
-                   format("問%d の変種は %d 個です", question, count)});
+  v = 0;
+  if (r.set) {
+    v = practice_set_variant(bank.index, q, r.set);
+  } else if (r.variant) {
+    if (r.variant > count) {
+      status = usage_error(
+          "show", {format("question %d has %d variant%s", r.question, count, count == 1 ? "" : "s"),
+                   format("問%d の変種は %d 個です", r.question, count)});
+      return false;
     }
-    v = variant - 1;
+    v = r.variant - 1;
   }
+  return true;
+}
+
+// The variant as the drill shows it: its heading, its text lines between rules marking the 40
+// columns, what the drill leaves out, and the answer; on standard error the warnings about it.
+void print_variant(const ShowRequest& r, const CheckResult& bank, int v) {
+  const int q = r.question - 1;
   const size_t qs = static_cast<size_t>(q);
   const size_t vs = static_cast<size_t>(v);
+  const int count = bank.index.variant_count[qs];
   const int start = bank.index.start_line[qs][vs];
   const int line_count = bank.index.line_count[qs][vs];
   const int answer = bank.index.answer[qs][vs];
+  // The warnings about the lines shown, or all of them; errors have stopped the show already.
+  print_concerning(std::cerr, r.bank_path, bank.diagnostics, start,
+                   line_count > 0 ? start + line_count : start + shown_text_lines + 1,
+                   r.all_warnings);
 
-  std::string label = format("【 問%2d 】 ", question);
+  std::string label = format("【 問%2d 】 ", r.question);
   label += q < regulation_questions ? "《 法規 》" : "《 工学 》";
   std::cout << label << "  "
             << say({format("variant %d of %d, line %d", v + 1, count, start),
                     format("変種 %d/%d、%d 行目", v + 1, count, start)});
-  if (set) std::cout << "  " << practice_set_label(set);
+  if (r.set) std::cout << "  " << practice_set_label(r.set);
   std::cout << "\n";
   // Text starts at column 2 as on the drill's screen; the rule marks the 40 columns.
   const std::string rule = " +" + std::string(line_bytes, '-');
@@ -301,7 +560,32 @@ int run_show(const std::vector<std::string>& args) {
   } else {
     std::cout << say({"answer: none (0)", "正解: なし (0)"}) << "\n";
   }
+}
+
+int run_show(const std::vector<std::string>& args) {
+  ShowRequest request;
+  int status = 0;
+  if (!parse_show_args(args, request, status)) return status;
+  const std::optional<CheckResult> bank = read_checked_bank(request.bank_path, status);
+  if (!bank) return status;
+  int v = 0;
+  if (!choose_variant(request, *bank, v, status)) return status;
+  print_variant(request, *bank, v);
   return 0;
+}
+
+// What was printed must have reached standard output: a full disk or a closed pipe is an
+// output failure, told apart from a faulty bank by its status.
+int finish_output(int status) {
+  errno = 0;
+  std::cout.flush();
+  const bool failed = !std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (!failed) return status;
+  const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
+  std::cerr << say({"drel-bank: cannot write to standard output: " + reason,
+                    "drel-bank: 標準出力に書けません: " + reason})
+            << "\n";
+  return safe_file::kExitCannotWrite;
 }
 
 }  // namespace
@@ -317,17 +601,29 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << help_text(args.empty() ? "" : args.front(), language);
-    return 0;
+    return finish_output(0);
   }
-  if (command != "check" && command != "build" && command != "source" && command != "show") {
+  if (command != "check" && command != "build" && command != "source" && command != "show" &&
+      command != "new" && command != "list") {
     return usage_error("", {"unknown command " + command, "知らないコマンドです: " + command});
   }
   if (wants_help(args)) {
     std::cout << help_text(command, language);
-    return 0;
+    return finish_output(0);
   }
-  if (command == "check") return run_check(args);
-  if (command == "build") return run_build(args);
-  if (command == "source") return run_source(args);
-  return run_show(args);
+  int status = 0;
+  if (command == "check") {
+    status = run_check(args);
+  } else if (command == "build") {
+    status = run_build(args);
+  } else if (command == "source") {
+    status = run_source(args);
+  } else if (command == "new") {
+    status = run_new(args);
+  } else if (command == "list") {
+    status = run_list(args);
+  } else {
+    status = run_show(args);
+  }
+  return finish_output(status);
 }

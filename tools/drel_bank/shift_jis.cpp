@@ -42,6 +42,11 @@ iconv_t utf8_to_sjis_descriptor() {
 }  // namespace
 
 bool sjis_lead(unsigned char b) {
+  // As the drill reads a line: F0h-FCh are characters of their own on its screen.
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+}
+
+bool cp932_lead(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
@@ -57,7 +62,7 @@ std::optional<std::string> sjis_char_to_utf8(std::string_view sjis) {
   if (sjis.size() == 1 && sjis_single(static_cast<unsigned char>(sjis[0]))) {
     // ASCII passes unchanged; iconv handles the half-width katakana.
     if (static_cast<unsigned char>(sjis[0]) <= 0x7F) return std::string(sjis);
-  } else if (sjis.size() != 2 || !sjis_lead(static_cast<unsigned char>(sjis[0])) ||
+  } else if (sjis.size() != 2 || !cp932_lead(static_cast<unsigned char>(sjis[0])) ||
              !sjis_trail(static_cast<unsigned char>(sjis[1]))) {
     return std::nullopt;
   }
@@ -68,8 +73,21 @@ std::optional<std::string> utf8_char_to_sjis(std::string_view utf8) {
   if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) <= 0x7F) return std::string(utf8);
   auto sjis = convert(utf8_to_sjis_descriptor(), utf8);
   // iconv maps some characters to a sequence of several: those are not one bank character.
-  if (sjis && sjis->size() == 2 && sjis_lead(static_cast<unsigned char>((*sjis)[0]))) return sjis;
+  if (sjis && sjis->size() == 2 && cp932_lead(static_cast<unsigned char>((*sjis)[0]))) return sjis;
   if (sjis && sjis->size() == 1 && sjis_single(static_cast<unsigned char>((*sjis)[0]))) return sjis;
+  return std::nullopt;
+}
+
+std::optional<std::string> cp932_to_utf8(std::string_view code) {
+  if (code.size() == 1 && static_cast<unsigned char>(code[0]) <= 0x7F) return std::string(code);
+  if (code.empty() || code.size() > 2) return std::nullopt;
+  return convert(sjis_to_utf8_descriptor(), code);
+}
+
+std::optional<std::string> utf8_to_cp932(std::string_view utf8) {
+  if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) <= 0x7F) return std::string(utf8);
+  auto code = convert(utf8_to_sjis_descriptor(), utf8);
+  if (code && (code->size() == 1 || code->size() == 2)) return code;
   return std::nullopt;
 }
 
@@ -106,7 +124,7 @@ std::string sjis_line_for_display(std::string_view sjis) {
   size_t i = 0;
   while (i < sjis.size()) {
     const auto b = static_cast<unsigned char>(sjis[i]);
-    size_t n = sjis_lead(b) && i + 1 < sjis.size() ? 2 : 1;
+    size_t n = cp932_lead(b) && i + 1 < sjis.size() ? 2 : 1;
     std::optional<std::string> utf8;
     if (b >= 0x20 && b != 0x7F) utf8 = sjis_char_to_utf8(sjis.substr(i, n));
     if (utf8) {

@@ -8,19 +8,28 @@
 
 namespace drel_bank {
 
-// First byte of a double-byte character: 81h-9Fh or E0h-FCh.
+// First byte of a double-byte character: 81h-9Fh or E0h-EFh, as the drill takes it.
 bool sjis_lead(unsigned char b);
+// First byte of a double-byte code of code page 932: 81h-9Fh or E0h-FCh. The drill shows the
+// codes of F0h-FCh (user-defined and IBM-extension ones) as two single-byte characters.
+bool cp932_lead(unsigned char b);
 // Second byte of a double-byte character: 40h-7Eh or 80h-FCh.
 bool sjis_trail(unsigned char b);
 // A byte that stands for a character alone: ASCII and the half-width katakana A1h-DFh.
 bool sjis_single(unsigned char b);
 
-// The UTF-8 form of one Shift-JIS character (one or two bytes), or nothing when code page 932
-// assigns no character to it.
+// The UTF-8 form of one Shift-JIS character (one byte, or two from a lead byte of code page
+// 932), or nothing when code page 932 assigns no character to it.
 std::optional<std::string> sjis_char_to_utf8(std::string_view sjis);
 
 // The Shift-JIS form of one UTF-8 character, or nothing when Shift-JIS lacks it.
 std::optional<std::string> utf8_char_to_sjis(std::string_view utf8);
+
+// Code page 932 itself, whatever the drill makes of the bytes: the UTF-8 form of a one- or
+// two-byte code, and the one- or two-byte code of one UTF-8 character; nothing when code page
+// 932 has no such character.
+std::optional<std::string> cp932_to_utf8(std::string_view code);
+std::optional<std::string> utf8_to_cp932(std::string_view utf8);
 
 // Length of the UTF-8 sequence that starts at text[pos] (1 for a stray byte), and whether it is
 // a well-formed sequence.

@@ -1,6 +1,7 @@
 #include "variant_choice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "diagnostic.h"
 
@@ -10,6 +11,15 @@ int practice_set_variant(const BankIndex& index, int question_index, int set) {
   const int count = index.variant_count[static_cast<size_t>(question_index)];
   if (count == 0 || set < 1) return -1;
   return std::min(set, count) - 1;
+}
+
+int drill_practice_set(const std::string& digits) {
+  uint16_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') break;
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(c - '0'));
+  }
+  return static_cast<int16_t>(value);
 }
 
 std::vector<std::string> shown_text(const CheckResult& bank, int question_index, int variant) {

@@ -1,4 +1,4 @@
-#include "literal_rewriter.h"
+#include "tools/shift_jis_literals/literal_rewriter.h"
 
 #include <iconv.h>
 

@@ -1,9 +1,7 @@
 // shift_jis_literals: the build-time step that gives every compiler the program's Shift-JIS
 // string literals as byte escapes.
 //
-//   shift_jis_literals SOURCE OUTPUT           writes SOURCE rewritten to OUTPUT
-//   shift_jis_literals --check STAMP HEADER...  fails if a header has a literal to rewrite
-//                                               (headers are compiled from the tree as they are)
+//   shift_jis_literals SOURCE OUTPUT   writes SOURCE (a .cpp file or a header) rewritten to OUTPUT
 
 #include <cstdio>
 #include <fstream>
@@ -11,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "literal_rewriter.h"
+#include "tools/shift_jis_literals/literal_rewriter.h"
 
 namespace {
 
@@ -49,20 +47,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::string(argv[1]) == "--check") {
-    for (int i = 3; i < argc; ++i) {
-      std::string text;
-      if (!read_file(argv[i], text)) return fail(std::string("cannot read ") + argv[i]);
-      auto result = shift_jis_literals::rewrite_literals(text);
-      if (!result.ok) return fail(std::string(argv[i]) + ":" + result.error);
-      if (result.text != text) {
-        return fail(std::string(argv[i]) +
-                    ": a header's string literals must be ASCII (only .cpp files are rewritten)");
-      }
-    }
-    return write_file(argv[2], "") ? 0 : fail(std::string("cannot write ") + argv[2]);
-  }
-  if (argc != 3) return fail("usage: shift_jis_literals SOURCE OUTPUT | --check STAMP HEADER...");
+  if (argc != 3) return fail("usage: shift_jis_literals SOURCE OUTPUT");
   std::string text;
   if (!read_file(argv[1], text)) return fail(std::string("cannot read ") + argv[1]);
   auto result = shift_jis_literals::rewrite_literals(text);

@@ -1,10 +1,14 @@
-#include "render/charset.h"
-
-#include <iconv.h>
+#include "machine/charset/charset.h"
 
 #include <array>
 
-namespace render {
+#ifdef DREL_CP932_TABLE
+#include "machine/charset/cp932_pairs.h"
+#else
+#include <iconv.h>
+#endif
+
+namespace charset {
 
 namespace {
 
@@ -34,6 +38,16 @@ int lead_index(uint8_t lead) {
 
 using PairTable = std::array<std::array<char32_t, kTrails>, kLeads>;
 
+#ifdef DREL_CP932_TABLE
+// A build without the system's CP932 (WebAssembly) takes the table a native build generated.
+PairTable build_pair_table() {
+  PairTable table{};
+  for (int li = 0; li < kLeads; ++li) {
+    for (int ti = 0; ti < kTrails; ++ti) table[li][ti] = kCp932Pairs[li][ti];
+  }
+  return table;
+}
+#else
 PairTable build_pair_table() {
   PairTable table{};
   for (auto& row : table) row.fill(kReplacement);
@@ -60,6 +74,7 @@ PairTable build_pair_table() {
   iconv_close(cd);
   return table;
 }
+#endif
 
 const PairTable& pair_table() {
   static const PairTable table = build_pair_table();
@@ -161,4 +176,4 @@ std::string sjis_to_utf8(std::string_view sjis) {
   return out;
 }
 
-}  // namespace render
+}  // namespace charset

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "render/charset.h"
+#include "machine/charset/charset.h"
 
 namespace {
 
@@ -132,115 +132,130 @@ void write_bytes(std::ostream& out, const uint8_t* bytes, int count) {
   out << "}";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::cerr << "usage: font_rom_gen KANJI16.bdf ANK8x16.bdf LATIN8x16.bdf unifont_jp.hex "
-                 "OUT.cpp\n";
-    return 2;
-  }
+// The fonts the image is made from, by code (BDF) or by code point (Unifont).
+struct Fonts {
   std::map<int, Glyph> kanji16, ank16, latin16;
   std::map<char32_t, Glyph> unifont;
-  if (!read_bdf(argv[1], kanji16) || !read_bdf(argv[2], ank16) || !read_bdf(argv[3], latin16) ||
-      !read_hex(argv[4], unifont)) {
-    return 1;
-  }
-  if (kanji16.size() < 6000 || ank16.size() < 150 || unifont.size() < 50000) {
-    std::cerr << "font_rom_gen: the fonts look incomplete\n";
-    return 1;
-  }
+};
 
-  // ---- single-byte codes ----
-  std::array<std::array<uint8_t, 16>, 256> ank{};
-  int ank_shinonome = 0, ank_unifont = 0;
-  std::vector<int> ank_gaps;
+bool read_fonts(char** argv, Fonts& fonts) {
+  if (!read_bdf(argv[1], fonts.kanji16) || !read_bdf(argv[2], fonts.ank16) ||
+      !read_bdf(argv[3], fonts.latin16) || !read_hex(argv[4], fonts.unifont)) {
+    return false;
+  }
+  if (fonts.kanji16.size() < 6000 || fonts.ank16.size() < 150 || fonts.unifont.size() < 50000) {
+    std::cerr << "font_rom_gen: the fonts look incomplete\n";
+    return false;
+  }
+  return true;
+}
+
+// The single-byte codes: 8 x 16 patterns, and where they came from.
+struct AnkImage {
+  std::array<std::array<uint8_t, 16>, 256> glyphs{};
+  int from_shinonome = 0, from_unifont = 0;
+  std::vector<int> gaps;
+};
+
+AnkImage build_ank(const Fonts& fonts) {
+  AnkImage image;
   for (int code = 0; code < 256; ++code) {
-    const char32_t u = render::ank_to_unicode(static_cast<uint8_t>(code));
+    const char32_t u = charset::ank_to_unicode(static_cast<uint8_t>(code));
     const Glyph* g = nullptr;
     Glyph narrow;
     if (u == U' ' && code != 0x20) continue;  // shows nothing
     // Shinonome's JIS X 0201 has 7Eh as an overline; the PC-9801 shows a tilde, and the backslash
     // of FCh lives in its ISO 8859-1 companion.
     if (code == 0x7E || code == 0xFC) {
-      auto it = latin16.find(static_cast<int>(u));
-      if (it != latin16.end()) g = &it->second;
+      auto it = fonts.latin16.find(static_cast<int>(u));
+      if (it != fonts.latin16.end()) g = &it->second;
     } else if ((code >= 0x20 && code <= 0x7D) || (code >= 0xA1 && code <= 0xDF)) {
-      auto it = ank16.find(code);
-      if (it != ank16.end()) g = &it->second;
+      auto it = fonts.ank16.find(code);
+      if (it != fonts.ank16.end()) g = &it->second;
     }
     if (g) {
-      ++ank_shinonome;
-    } else if (auto it = unifont.find(u); it != unifont.end()) {
+      ++image.from_shinonome;
+    } else if (auto it = fonts.unifont.find(u); it != fonts.unifont.end()) {
       narrow = to_narrow(it->second);
       g = &narrow;
-      ++ank_unifont;
+      ++image.from_unifont;
     } else {
-      ank_gaps.push_back(code);
+      image.gaps.push_back(code);
       continue;
     }
-    for (int y = 0; y < 16; ++y) ank[code][y] = static_cast<uint8_t>(g->rows[y] >> 8);
+    for (int y = 0; y < 16; ++y) image.glyphs[code][y] = static_cast<uint8_t>(g->rows[y] >> 8);
   }
+  return image;
+}
 
-  // ---- double-byte codes: index[(j1 - 20h) << 7 | j2], glyph 0 blank ----
-  std::vector<std::array<uint8_t, 32>> glyphs(1);
-  std::vector<uint16_t> index(128 * 128, 0);
+// The double-byte codes: index[(j1 - 20h) << 7 | j2] into the 16 x 16 patterns, glyph 0 blank;
+// and where they came from.
+struct KanjiImage {
+  std::vector<std::array<uint8_t, 32>> glyphs = std::vector<std::array<uint8_t, 32>>(1);
+  std::vector<uint16_t> index = std::vector<uint16_t>(128 * 128, 0);
   int from_shinonome = 0, from_unifont = 0, unifont_narrow = 0, gaps_mapped = 0;
   std::map<int, int> unmapped_by_row;
+};
+
+KanjiImage build_kanji(const Fonts& fonts) {
+  KanjiImage image;
   for (int j1 = 0x21; j1 <= 0x7E; ++j1) {
     for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
       Glyph g;
-      if (auto it = kanji16.find(j1 << 8 | j2); it != kanji16.end()) {
+      if (auto it = fonts.kanji16.find(j1 << 8 | j2); it != fonts.kanji16.end()) {
         g = it->second;
-        ++from_shinonome;
+        ++image.from_shinonome;
       } else {
         const char32_t u =
-            render::jis_to_unicode(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
-        if (u == render::kReplacement) {
-          ++unmapped_by_row[j1];
+            charset::jis_to_unicode(static_cast<uint8_t>(j1), static_cast<uint8_t>(j2));
+        if (u == charset::kReplacement) {
+          ++image.unmapped_by_row[j1];
           continue;
         }
-        auto it2 = unifont.find(u);
-        if (it2 == unifont.end()) {
-          ++gaps_mapped;
+        auto it2 = fonts.unifont.find(u);
+        if (it2 == fonts.unifont.end()) {
+          ++image.gaps_mapped;
           std::cerr << "font_rom_gen: no glyph for JIS " << std::hex << j1 << j2 << std::dec
                     << "\n";
           continue;
         }
-        if (it2->second.width == 8) ++unifont_narrow;
+        if (it2->second.width == 8) ++image.unifont_narrow;
         g = to_wide(it2->second);
-        ++from_unifont;
+        ++image.from_unifont;
       }
       std::array<uint8_t, 32> bytes{};
       for (int y = 0; y < 16; ++y) {
         bytes[2 * y] = static_cast<uint8_t>(g.rows[y] >> 8);
         bytes[2 * y + 1] = static_cast<uint8_t>(g.rows[y]);
       }
-      index[(j1 - 0x20) << 7 | j2] = static_cast<uint16_t>(glyphs.size());
-      glyphs.push_back(bytes);
+      image.index[(j1 - 0x20) << 7 | j2] = static_cast<uint16_t>(image.glyphs.size());
+      image.glyphs.push_back(bytes);
     }
   }
+  return image;
+}
 
-  const std::string out_path = argv[5];
+// Writes the C++ source through a temporary file, so that a failed run leaves no half image.
+bool write_source(const std::string& out_path, const AnkImage& ank, const KanjiImage& kanji) {
   const std::string tmp_path = out_path + ".tmp";
   {
     std::ofstream out(tmp_path);
-    out << "// Generated by tools/font_rom/font_rom_gen from Shinonome and GNU Unifont; do not "
+    out << "// Generated by machine/font_rom/font_rom_gen from Shinonome and GNU Unifont; do not "
            "edit.\n"
            "#include \"machine/font_rom.h\"\n\nnamespace machine {\n\nnamespace {\n\n";
     out << "const uint8_t kAnk[256][16] = {\n";
-    for (const auto& g : ank) {
+    for (const auto& g : ank.glyphs) {
       write_bytes(out, g.data(), 16);
       out << ",\n";
     }
-    out << "};\n\nconst uint8_t kKanji[" << glyphs.size() << "][32] = {\n";
-    for (const auto& g : glyphs) {
+    out << "};\n\nconst uint8_t kKanji[" << kanji.glyphs.size() << "][32] = {\n";
+    for (const auto& g : kanji.glyphs) {
       write_bytes(out, g.data(), 32);
       out << ",\n";
     }
     out << "};\n\nconst uint16_t kKanjiIndex[128 * 128] = {\n";
-    for (size_t i = 0; i < index.size(); ++i) {
-      out << index[i] << (i % 32 == 31 ? ",\n" : ",");
+    for (size_t i = 0; i < kanji.index.size(); ++i) {
+      out << kanji.index[i] << (i % 32 == 31 ? ",\n" : ",");
     }
     out << "};\n\n}  // namespace\n\n"
            "const uint8_t* font_kanji(uint8_t j1_minus_20, uint8_t j2) {\n"
@@ -249,21 +264,41 @@ int main(int argc, char** argv) {
            "}  // namespace machine\n";
     if (!out.flush()) {
       std::cerr << "font_rom_gen: cannot write " << tmp_path << "\n";
-      return 1;
+      return false;
     }
   }
   if (std::rename(tmp_path.c_str(), out_path.c_str()) != 0) {
     std::cerr << "font_rom_gen: cannot write " << out_path << "\n";
-    return 1;
+    return false;
   }
+  return true;
+}
 
-  std::cout << "font_rom_gen: double-byte " << from_shinonome << " Shinonome, " << from_unifont
-            << " Unifont (" << unifont_narrow << " of them 8 dots wide, centred), " << gaps_mapped
+void print_summary(const AnkImage& ank, const KanjiImage& kanji) {
+  std::cout << "font_rom_gen: double-byte " << kanji.from_shinonome << " Shinonome, "
+            << kanji.from_unifont << " Unifont (" << kanji.unifont_narrow
+            << " of them 8 dots wide, centred), " << kanji.gaps_mapped
             << " mapped without a glyph; without Unicode by JIS row:";
-  for (const auto& [row, count] : unmapped_by_row) {
+  for (const auto& [row, count] : kanji.unmapped_by_row) {
     std::cout << " " << std::hex << row << std::dec << "h:" << count;
   }
-  std::cout << "\nfont_rom_gen: single-byte " << ank_shinonome << " Shinonome, " << ank_unifont
-            << " Unifont, " << ank_gaps.size() << " without a glyph\n";
+  std::cout << "\nfont_rom_gen: single-byte " << ank.from_shinonome << " Shinonome, "
+            << ank.from_unifont << " Unifont, " << ank.gaps.size() << " without a glyph\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::cerr << "usage: font_rom_gen KANJI16.bdf ANK8x16.bdf LATIN8x16.bdf unifont_jp.hex "
+                 "OUT.cpp\n";
+    return 2;
+  }
+  Fonts fonts;
+  if (!read_fonts(argv, fonts)) return 1;
+  const AnkImage ank = build_ank(fonts);
+  const KanjiImage kanji = build_kanji(fonts);
+  if (!write_source(argv[5], ank, kanji)) return 1;
+  print_summary(ank, kanji);
   return 0;
 }

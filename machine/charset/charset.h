@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace charset {
 
 inline constexpr char32_t kReplacement = U'\uFFFD';
 
@@ -45,4 +45,4 @@ std::string sjis_to_utf8(std::string_view sjis);
 // Appends the UTF-8 form of a code point (an invalid one as U+FFFD).
 void append_utf8(std::string& out, char32_t c);
 
-}  // namespace render
+}  // namespace charset

@@ -1,0 +1,54 @@
+#include "host/terminal/graphics_start.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host/terminal/kitty_encoder.h"
+#include "host/terminal/pixel_area.h"
+#include "host/terminal/terminal_session.h"
+
+namespace host {
+
+namespace {
+
+// Sixel: the cursor back under an image, as terminals start (picture_writer.cpp sets it beside).
+constexpr char kSixelLeave[] = "\x1b[?8452l";
+
+}  // namespace
+
+Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request) {
+  if (request == GraphicsRequest::cells) return Graphics::cells;
+  // The Linux console and a dumb terminal draw no pictures, and would print the kitty query.
+  const char* term = std::getenv("TERM");
+  const std::string_view term_name = term ? term : "";
+  if (request == GraphicsRequest::automatic &&
+      (term_name.rfind("linux", 0) == 0 || term_name == "dumb")) {
+    return Graphics::cells;
+  }
+  std::string typed;
+  const TerminalGraphics answers =
+      probe_graphics(STDIN_FILENO, STDOUT_FILENO, kGraphicsProbeMs, typed);
+  frontend.feed_keys(typed);
+  Graphics graphics = Graphics::cells;
+  if (request == GraphicsRequest::sixel) {
+    graphics = Graphics::sixel;
+  } else if (request == GraphicsRequest::kitty) {
+    graphics = Graphics::kitty;
+  } else {
+    const bool multiplexer = inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
+    graphics =
+        choose_graphics(answers, multiplexer, current_pixel_area(STDOUT_FILENO, answers).known());
+  }
+  if (graphics == Graphics::sixel) {
+    TerminalSession::set_leave_first(kSixelLeave);
+  } else if (graphics == Graphics::kitty) {
+    TerminalSession::set_leave_first(kKittyRemoveAll);
+  }
+  frontend.show_pictures(graphics, answers);
+  return graphics;
+}
+
+}  // namespace host

@@ -1,0 +1,19 @@
+// The start of a terminal run with pictures: the terminal asked (unless cells were asked for),
+// the way of drawing chosen, the terminal's picture modes set and their undoing handed to the
+// session for every way out.
+#pragma once
+
+#include "host/terminal/graphics_mode.h"
+#include "host/terminal/terminal_frontend.h"
+
+namespace host {
+
+// How long `auto` waits for the terminal's answers: enough for a terminal across a slow network,
+// short enough not to be noticed.
+inline constexpr int kGraphicsProbeMs = 500;
+
+// Asks the terminal on standard input and output (taken by the session) and sets the front end
+// up; keys typed meanwhile go to it. Returns what it draws with.
+Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request);
+
+}  // namespace host

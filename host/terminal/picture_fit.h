@@ -1,0 +1,18 @@
+// How large the machine's 640 x 400 picture is drawn in a terminal of a given size in pixels.
+#pragma once
+
+namespace host {
+
+struct PictureFit {
+  int width = 0;  // pixels; 0 when nothing fits
+  int height = 0;
+  int scale = 0;  // the whole scale, or 0 when the picture is scaled down
+};
+
+// The largest whole scale at which 640 x 400 fits in area_width x area_height; when even scale 1
+// does not fit, the largest picture of the same 8:5 proportions that fits, its width a multiple
+// of 80 when it is 80 or more (so that each of the 80 text columns and 25 text rows keeps the
+// same number of pixels), each pixel the frame pixel nearest its top left corner.
+PictureFit fit_picture(int area_width, int area_height);
+
+}  // namespace host

@@ -1,0 +1,28 @@
+// The terminal's text area in pixels and the size of one of its cells, as far as they are known.
+#pragma once
+
+#include "host/terminal/graphics_probe.h"
+
+namespace host {
+
+struct PixelArea {
+  int width = 0, height = 0;            // pixels of the text area
+  int cell_width = 0, cell_height = 0;  // pixels of a cell
+  bool known() const { return width > 0 && height > 0 && cell_width > 0 && cell_height > 0; }
+};
+
+// For a terminal of `columns` x `rows` cells: its own report of its size in pixels (the window
+// size that the kernel keeps for it, `x_pixels` x `y_pixels`, 0 when unset), else the cell size
+// it answered times the cells, else the text area it answered. A cell is the area divided by the
+// cells, rounded down.
+PixelArea pixel_area(int columns, int rows, int x_pixels, int y_pixels,
+                     const TerminalGraphics& answers);
+
+// A terminal that says nothing of its pixels, taken to have cells of 8 x 16 pixels (the
+// PC-9801's own), for when pictures were asked for by name.
+PixelArea assumed_pixel_area(int columns, int rows);
+
+// The same for the terminal on `fd`, now.
+PixelArea current_pixel_area(int fd, const TerminalGraphics& answers);
+
+}  // namespace host

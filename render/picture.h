@@ -1,0 +1,29 @@
+// The frame at the size a screen shows it: any width and height, three bytes (R, G, B) a pixel,
+// row by row from the top.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "render/frame.h"
+
+namespace render {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+
+  Rgb pixel(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// The frame at width x height, each picture pixel the frame pixel nearest its top left corner:
+// (x * 640 / width, y * 400 / height). At a whole multiple of 640 x 400 every frame pixel becomes
+// a square of that many pixels; below 640 x 400 whole pixel columns and rows are left out.
+void scale_frame(const Frame& frame, int width, int height, Picture& picture);
+
+}  // namespace render

@@ -1,0 +1,178 @@
+// The real drel with --graphics=auto on a pty whose other side plays the terminal: one that
+// answers as a sixel terminal gets pictures, one that answers as a plain VT100 or not at all
+// gets cells (after the time-out, never a hang); either way the drill takes keys and quits.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/support/drel_binary.h"
+
+namespace {
+
+// drel on the slave side of a new pty of 80 x 25 cells (and 640 x 400 pixels when `pixels`), as
+// a terminal starts a program in it.
+class PtyDrel {
+ public:
+  PtyDrel(const std::vector<std::string>& args, bool pixels) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const std::string slave = ptsname(master_);
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ws.ws_xpixel = pixels ? 640 : 0;
+    ws.ws_ypixel = pixels ? 400 : 0;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      const int fd = open(slave.c_str(), O_RDWR);
+      ioctl(fd, TIOCSCTTY, 0);
+      dup2(fd, 0);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      if (fd > 2) close(fd);
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("TMUX");
+      unsetenv("STY");
+      std::vector<std::string> argv = {test_support::drel_path()};
+      argv.insert(argv.end(), args.begin(), args.end());
+      std::vector<char*> c_args;
+      for (std::string& a : argv) c_args.push_back(a.data());
+      c_args.push_back(nullptr);
+      execv(c_args[0], c_args.data());
+      _exit(127);
+    }
+  }
+  ~PtyDrel() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  // Reads what drel writes until `text` is among it, up to `seconds`; false if it never came.
+  bool read_until(const std::string& text, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (output.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      output.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // The terminal's size changes, as when its window is resized (drel gets SIGWINCH).
+  void resize(int columns, int rows, int x_pixels, int y_pixels) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_xpixel = static_cast<unsigned short>(x_pixels);
+    ws.ws_ypixel = static_cast<unsigned short>(y_pixels);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void signal(int sig) { kill(pid_, sig); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int finish() {
+    read_until("\x1b[?1049l", 20);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  std::string output;
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
+  struct Case {
+    const char* name;
+    std::string answer;  // empty: silent
+    bool pixels;
+    bool pictures;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a sixel terminal", "\x1b[?62;4;22c", true, true},
+           {"a sixel terminal that keeps its pixel size to itself", "\x1b[?62;4;22c", false, false},
+           {"a VT100", "\x1b[?1;2c", true, false},
+           {"a terminal that answers nothing", "", true, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, c.pixels);
+    ASSERT_TRUE(drel.read_until("\x1b[c", 20)) << "no device attributes query";
+    if (!c.answer.empty()) drel.type(c.answer);
+    // The first screen: a sixel image, or the cells' text.
+    ASSERT_TRUE(drel.read_until(c.pictures ? "\x1bP0;1;0q" : "解答欄", 20)) << drel.output.size();
+    if (c.pictures) {
+      EXPECT_EQ(drel.output.find("解答欄"), std::string::npos);
+    } else {
+      EXPECT_EQ(drel.output.find("\x1bP"), std::string::npos);
+    }
+    drel.type("q");
+    EXPECT_EQ(drel.finish(), 0);
+  }
+}
+
+TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
+  struct Case {
+    const char* option;
+    std::string picture;  // how an image begins
+    std::string leave;    // what undoes the mode on the way out
+  };
+  for (const Case& c : std::vector<Case>{
+           {"--graphics=sixel", "\x1bP0;1;0q", "\x1b[?8452l"},
+           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=A,q=2\x1b\\"},
+       }) {
+    SCOPED_TRACE(c.option);
+    PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, true);
+    ASSERT_TRUE(drel.read_until(c.picture, 20));
+    // Below 80 x 25: the message instead of the picture (the kitty images deleted first).
+    drel.output.clear();
+    drel.resize(60, 20, 480, 320);
+    ASSERT_TRUE(drel.read_until("drel needs 80 x 25 or more; this terminal is 60 x 20", 20));
+    if (c.picture[1] == '_') {
+      EXPECT_NE(drel.output.find("\x1b_Ga=d,"), std::string::npos);
+    }
+    // Large enough again: the whole picture, at scale 2 now (above the last row).
+    drel.output.clear();
+    drel.resize(160, 52, 1280, 832);
+    ASSERT_TRUE(drel.read_until(c.picture, 20));
+    ASSERT_TRUE(drel.read_until("\x1b\\", 20));
+    EXPECT_NE(drel.output.find(c.picture[1] == 'P' ? "\"1;1;1280;800" : "s=1280,v=800"),
+              std::string::npos);
+    // A signal ends the run with 128 + its number, the mode undone before the screen is handed
+    // back.
+    drel.output.clear();
+    drel.signal(SIGTERM);
+    EXPECT_EQ(drel.finish(), 128 + SIGTERM);
+    const size_t leave = drel.output.find(c.leave);
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_LT(leave, drel.output.find("\x1b[?1049l"));
+  }
+}
+
+}  // namespace

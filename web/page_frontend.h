@@ -1,0 +1,55 @@
+// The page's front end: the machine's 640 x 400 picture on the page's canvas, the keys the page
+// collected typed into the BIOS key buffer, the buzzer's tones handed to the page's Web Audio.
+// As in the window, all of it happens in idle(), when the program finds the key buffer empty;
+// there the program's stack is suspended (Asyncify) until a key comes or a short time passes, so
+// the browser's main thread stays free and a waiting program costs nearly nothing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/key_table.h"
+#include "machine/display_state.h"
+#include "machine/machine.h"
+#include "render/frame.h"
+
+namespace web {
+
+// A key as the page names it: "name:f1" (host/key_table.h's names), "char:q" (a printable ASCII
+// character as typed), "ctrl:c" (CTRL with a letter); nothing for anything else.
+std::optional<host::KeyCode> key_for_token(std::string_view token);
+
+class PageFrontend : public machine::HostHooks {
+ public:
+  // The first wait after something happened, and the longest a quiet program waits (ms).
+  static constexpr int kShortWaitMs = 25;
+  static constexpr int kLongWaitMs = 200;
+  // Keys typed while the BIOS buffer is full wait here, up to this many.
+  static constexpr size_t kMaxPendingKeys = 256;
+
+  PageFrontend();
+  void idle(machine::Machine& machine) override;
+  void buzzer(bool on, uint64_t emulated_ns) override;
+
+  // Draws what is shown now, if it changed since the last time: the rows that changed.
+  void present(machine::Machine& machine);
+
+ private:
+  void take_keys();
+  void feed(machine::Machine& machine);
+
+  std::unique_ptr<machine::DisplaySnapshot> snapshot_;
+  render::Frame frame_;
+  std::vector<uint8_t> rgba_;       // the canvas's pixels
+  std::vector<uint8_t> shown_rgb_;  // the frame they show
+  bool drawn_ = false;
+  std::optional<uint64_t> shown_version_;
+  std::deque<host::KeyCode> pending_;
+  int wait_ms_ = kShortWaitMs;
+};
+
+}  // namespace web
