@@ -2,7 +2,8 @@
 
 namespace host {
 
-const char kVersionText[] = "drel 2.01\n";
+// The package's version, then the drill's own notice as its title bar shows it.
+const char kVersionText[] = "drel " DREL_PACKAGE_VERSION "\nVer 2.01  法規・工学 択一式ドリル\n";
 
 const char kHelpText[] =
     R"(Usage: drel [HOST OPTIONS] [PROGRAM ARGUMENTS]
@@ -33,12 +34,17 @@ Host options:
   --env=NAME=VALUE    adds a variable to the MS-DOS environment (repeatable; the
                       environment holds 32512 bytes with the program's path)
   --scale=N           window front end: integer scale (default 2)
+  --aspect=square|4:3 window: square pixels (default), or the PC-9801 monitor's 4:3
+                      (pixels 1.2 times as tall as wide, scaled sharp bilinear)
+  --smooth            window: a resized window is filled with the picture, scaled sharp
+                      bilinear, instead of the largest whole scale letterboxed
   --graphics=auto|cells|sixel|kitty
                       terminal front end: the screen as character cells, or pixel for
                       pixel as in the window, drawn with sixel or the kitty graphics
                       protocol (default auto: pictures when the terminal answers that
                       it can draw them, cells otherwise)
-  --help, --version
+  -h, --help          this help
+  -V, --version       the package's version and the drill's own version notice
 
 Program arguments (the drill's command line):
   /Fpath              the question bank (default: Drel.txt in the program's folder)
@@ -50,8 +56,10 @@ Program arguments (the drill's command line):
   /D                  search the program's own definition file (DREL.def) before ZT.def,
                       as the key DF+ does
   /G                  no graphics: text frames and reversed text, as the key G- does
-  The definition files ZT.def (found through ZTDEF or in the program's folder) and
-  DREL.def set colours and switches; data/ZT.def lists every key.
+  The definition files ZT.def and DREL.def set colours and switches; they are found in
+  the folder that ZTDEF names (without ZTDEF: $XDG_CONFIG_HOME/drel, by default
+  ~/.config/drel, when it exists), then in the program's folder, whose ZT.def lists
+  every key.
 
 Keys of the drill:
   1 2 3 4             choose an answer          0        no answer

@@ -58,7 +58,9 @@ KeyScript parse_key_script(std::string_view text) {
         static_cast<unsigned char>(token[0]) < 0x7F) {
       std::optional<KeyCode> key = key_for_char(token[0]);
       if (!key) {
-        script.error = "'" + std::string(token) + "' is no key of the PC-9801 keyboard";
+        // Built up in steps: GCC 12 at -O3 takes "'" + std::string for an overlapping copy.
+        script.error = std::string(1, '\'') + std::string(token);
+        script.error += "' is no key of the PC-9801 keyboard";
         return script;
       }
       step.key_code = *key;

@@ -1,11 +1,13 @@
 #include "host/machine_setup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "host/environment_check.h"
 #include "host/program_dir.h"
+#include "host/user_settings.h"
 
 namespace host {
 
@@ -19,8 +21,13 @@ std::optional<machine::MachineConfig> machine_config(const HostOptions& options,
     return std::nullopt;
   }
   config.current_dir = std::filesystem::current_path(ec).string();
-  if (const char* ztdef = std::getenv("ZTDEF"))
+  if (const char* ztdef = std::getenv("ZTDEF")) {
     config.environment.push_back(std::string("ZTDEF=") + ztdef);
+  } else if (!environment_sets(options.env, "ZTDEF")) {
+    UserSettings user = find_user_settings(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!user.warning.empty()) std::fprintf(stderr, "drel: %s\n", user.warning.c_str());
+    if (user.ztdef) config.environment.push_back("ZTDEF=" + *user.ztdef);
+  }
   for (const std::string& var : options.env) config.environment.push_back(var);
   // A string that MS-DOS would leave out of its environment is an error, never a silent drop.
   if (std::string why = environment_problem(config); !why.empty()) {

@@ -54,6 +54,10 @@ ParsedOptions parse_host_options(int argc, char** argv) {
   bool only_program_args = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (!only_program_args && (arg == "-h" || arg == "-V")) {
+      (arg == "-h" ? o.help : o.version) = true;
+      continue;
+    }
     if (only_program_args || arg.compare(0, 2, "--") != 0) {
       o.program_args.push_back(arg);
       continue;
@@ -116,6 +120,14 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.scale = n;
+    } else if (take_value(arg, "--aspect", value)) {
+      if (value != "square" && value != "4:3") {
+        parsed.error = "--aspect takes square or 4:3, not '" + value + "'";
+        return parsed;
+      }
+      o.monitor_shape = value == "4:3";
+    } else if (arg == "--smooth") {
+      o.smooth = true;
     } else {
       parsed.error = "unknown option '" + arg + "' (see drel --help)";
       return parsed;

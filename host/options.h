@@ -23,6 +23,8 @@ struct HostOptions {
   std::optional<std::string> program_dir;
   std::vector<std::string> env;  // NAME=VALUE, in the order given
   int scale = 2;                 // window front end: integer scale
+  bool monitor_shape = false;    // window: the monitor's 4:3 instead of square pixels
+  bool smooth = false;           // window: any size filled, sharp bilinear
   // Terminal front end: cells or pictures.
   GraphicsRequest graphics = GraphicsRequest::automatic;
   bool help = false;

@@ -78,7 +78,8 @@ std::string random_suffix() {
 void split(const std::string& path, std::string& folder, std::string& base) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
-    folder = ".";
+    // Built, not assigned from a literal, which GCC 12 at -O3 takes for an overlapping copy.
+    folder = std::string(1, '.');
     base = path;
   } else {
     folder = slash == 0 ? "/" : path.substr(0, slash);

@@ -1,5 +1,4 @@
-#include "host/window/run_window.h"
-
+// The window front end inside its module: SDL2 set up, the window opened, the program run.
 #include <SDL.h>
 
 #include <cstdio>
@@ -9,8 +8,10 @@
 
 #include "host/exit_status.h"
 #include "host/window/quiet_stderr.h"
+#include "host/window/run_window.h"
 #include "host/window/stop_signals.h"
 #include "host/window/window_frontend.h"
+#include "host/window/window_module.h"
 
 namespace host {
 
@@ -28,8 +29,8 @@ bool invisible(const char* driver) {
 
 }  // namespace
 
-RunResult run_window(machine::Machine& machine, const std::function<void()>& entry,
-                     const HostOptions& options) {
+RunResult run_sdl_window(machine::Machine& machine, const std::function<void()>& entry,
+                         const HostOptions& options) {
   // SIGINT and SIGTERM are ours (128 + N), not SDL's quit event (which means the window closed).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::string no_window;
@@ -50,17 +51,26 @@ RunResult run_window(machine::Machine& machine, const std::function<void()>& ent
   if (const char* path = std::getenv(kReadbackVariable); path && *path) readback = path;
   RunResult result;
   {
-    WindowFrontend window(options.scale, readback);
+    WindowFrontend window(options.scale, readback, {options.monitor_shape, options.smooth});
     std::string why;
     if (!window.open(&why)) {
       SDL_Quit();
       return {kExitNoDisplay, false, "cannot open a window: " + why};
     }
-    catch_stop_signals();
-    machine.set_host(&window);
-    result.status = machine.run(entry, options.program_args);
-    machine.set_host(nullptr);
-    release_stop_signals();
+    {
+      // A signal wakes the window's wait for events with an event of no meaning of its own;
+      // the watch is there before the handlers, so that no signal they note goes unheard.
+      StopSignalWatch watch([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+      });
+      catch_stop_signals();
+      machine.set_host(&window);
+      result.status = machine.run(entry, options.program_args);
+      machine.set_host(nullptr);
+      release_stop_signals();
+    }
     result.stopped_by_host = window.stopped();
     if (!window.error().empty()) {
       result.error = window.error();

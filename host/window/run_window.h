@@ -15,7 +15,8 @@ inline constexpr char kReadbackVariable[] = "DREL_WINDOW_READBACK";
 
 // Runs the program in a window. The status is the program's, kExitWindowClosed when the window
 // was closed, 128 + N after signal N (both stopped by the host), or kExitNoDisplay with an error
-// when no window can be opened; a read-back that could not be written is an output failure.
+// when no window can be opened, or when the window front end's module cannot be loaded; a
+// read-back that could not be written is an output failure.
 RunResult run_window(machine::Machine& machine, const std::function<void()>& entry,
                      const HostOptions& options);
 

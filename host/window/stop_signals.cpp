@@ -1,5 +1,9 @@
 #include "host/window/stop_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace host {
@@ -7,6 +11,8 @@ namespace host {
 namespace {
 
 volatile std::sig_atomic_t noted = 0;
+// The write end of the watch's pipe, or -1.
+volatile std::sig_atomic_t wake_fd = -1;
 
 void note(int signal) {
   if (noted != 0) {
@@ -17,6 +23,12 @@ void note(int signal) {
     return;
   }
   noted = signal;
+  if (wake_fd >= 0) {
+    const int saved = errno;
+    const char byte = 's';
+    [[maybe_unused]] ssize_t n = write(wake_fd, &byte, 1);
+    errno = saved;
+  }
 }
 
 void set_handler(int signal, void (*handler)(int)) {
@@ -42,6 +54,31 @@ void release_stop_signals() {
 
 int stop_signal() {
   return noted;
+}
+
+StopSignalWatch::StopSignalWatch(std::function<void()> wake) {
+  if (pipe2(pipe_, O_CLOEXEC) != 0) return;
+  thread_ = std::thread([fd = pipe_[0], wake = std::move(wake)] {
+    char byte = 0;
+    for (;;) {
+      const ssize_t n = read(fd, &byte, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n != 1 || byte != 's') return;  // the watch ends
+      wake();
+    }
+  });
+  wake_fd = pipe_[1];
+}
+
+StopSignalWatch::~StopSignalWatch() {
+  if (pipe_[1] < 0) return;
+  wake_fd = -1;
+  const char end = 'q';
+  while (write(pipe_[1], &end, 1) < 0 && errno == EINTR) {
+  }
+  if (thread_.joinable()) thread_.join();
+  close(pipe_[0]);
+  close(pipe_[1]);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/window/window_frontend.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "host/exit_status.h"
@@ -7,6 +8,8 @@
 #include "host/window/keys.h"
 #include "host/window/screenshot.h"
 #include "host/window/stop_signals.h"
+#include "host/window/window_fit.h"
+#include "host/window/window_icon.h"
 
 namespace host {
 
@@ -22,13 +25,15 @@ constexpr int kBacklogSamples = BuzzerTone::kSampleRate / 10;
 
 }  // namespace
 
-WindowFrontend::WindowFrontend(int scale, std::optional<std::string> readback_path)
+WindowFrontend::WindowFrontend(int scale, std::optional<std::string> readback_path, WindowView view)
     : scale_(scale),
       readback_path_(std::move(readback_path)),
+      view_(view),
       snapshot_(std::make_unique<machine::DisplaySnapshot>()) {}
 
 WindowFrontend::~WindowFrontend() {
   audio_.reset();
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -36,9 +41,12 @@ WindowFrontend::~WindowFrontend() {
 
 bool WindowFrontend::open(std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const int height = view_.monitor_shape ? render::kFrameWidth * 3 / 4 : render::kFrameHeight;
+  // Hidden until it is complete: the renderer may have SDL make the window anew (for OpenGL),
+  // and a desktop should only ever see the window that stays.
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             render::kFrameWidth * scale_, render::kFrameHeight * scale_,
-                             SDL_WINDOW_RESIZABLE);
+                             render::kFrameWidth * scale_, height * scale_,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -48,12 +56,16 @@ bool WindowFrontend::open(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, render::kFrameWidth, render::kFrameHeight);
-  // Any window size shows the picture at the largest whole scale that fits, letterboxed.
-  SDL_RenderSetLogicalSize(renderer_, render::kFrameWidth, render::kFrameHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window_, render::kFrameWidth, height);
+  if (whole_scale()) {
+    // Any window size shows the picture at the largest whole scale that fits, letterboxed.
+    SDL_RenderSetLogicalSize(renderer_, render::kFrameWidth, render::kFrameHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  }
+  set_window_icon(window_);
+  SDL_ShowWindow(window_);
   SDL_StartTextInput();
-  audio_ = std::make_unique<WindowAudio>(BuzzerTone::kSampleRate);
   return true;
 }
 
@@ -61,9 +73,13 @@ void WindowFrontend::idle(machine::Machine& machine) {
   feed(machine);
   if (redraw_ || shown_version_ != machine.display_version()) present(machine);
   SDL_Event event;
-  // Keys still queued for the program: no waiting, only what has come in already.
-  if (machine.keys_waiting() == 0 && pending_.empty() && SDL_WaitEventTimeout(&event, kWaitMs)) {
-    handle(event, machine);
+  // Keys still queued for the program: no waiting, only what has come in already. Otherwise
+  // wait for the next event, or for as long as a sounding tone or the title's note allows.
+  if (machine.keys_waiting() == 0 && pending_.empty() && stop_signal() == 0 && !close_requested_) {
+    const int timeout = wait_timeout_ms();
+    if (SDL_WaitEventTimeout(&event, timeout)) {
+      handle(event, machine);
+    }
   }
   while (SDL_PollEvent(&event)) handle(event, machine);
   feed(machine);
@@ -81,7 +97,20 @@ void WindowFrontend::idle(machine::Machine& machine) {
   }
 }
 
+int WindowFrontend::wait_timeout_ms() const {
+  if (tone_.sounding()) return kWaitMs;
+  if (title_note_until_ != 0) {
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= title_note_until_) return 0;
+    return static_cast<int>(std::min<uint64_t>(title_note_until_ - now, kLongestWaitMs));
+  }
+  return kLongestWaitMs;
+}
+
 void WindowFrontend::buzzer(bool on, uint64_t emulated_ns) {
+  // The speaker is opened with the first sound: a drill without key clicks keeps no audio
+  // thread awake.
+  if (!audio_) audio_ = std::make_unique<WindowAudio>(BuzzerTone::kSampleRate);
   if (on) {
     tone_.on(emulated_ns);
     return;
@@ -149,28 +178,68 @@ void WindowFrontend::present(machine::Machine& machine) {
     SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), render::kFrameWidth * 3);
     shown_version_ = machine.display_version();
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (whole_scale()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  } else if (!draw_smooth() && error_.empty()) {
+    error_ = std::string("cannot scale the picture: ") + SDL_GetError();
+  }
   if (readback_path_) read_back();
   SDL_RenderPresent(renderer_);
   redraw_ = false;
 }
 
+bool WindowFrontend::draw_smooth() {
+  int out_width = 0, out_height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &out_width, &out_height) != 0) return false;
+  const WindowFit fit = fit_window(out_width, out_height, view_.monitor_shape);
+  if (fit.width <= 0 || fit.height <= 0) return true;
+  const int width = render::kFrameWidth * fit.prescale_x;
+  const int height = render::kFrameHeight * fit.prescale_y;
+  if (!prescaled_ || prescaled_width_ != width || prescaled_height_ != height) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                   width, height);
+    if (!prescaled_) return false;
+    SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    prescaled_width_ = width;
+    prescaled_height_ = height;
+  }
+  // Pixel for pixel by whole factors first, then smoothed to the rectangle: only the seams
+  // between the machine's pixels blend.
+  if (SDL_SetRenderTarget(renderer_, prescaled_) != 0) return false;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  picture_rect_ = {fit.x, fit.y, fit.width, fit.height};
+  return SDL_RenderCopy(renderer_, prescaled_, nullptr, &picture_rect_) == 0;
+}
+
 // The picture as the renderer put it in the window (the letterbox left out), read back before
 // it is presented.
 void WindowFrontend::read_back() {
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  const int width = static_cast<int>(viewport.w * sx);
-  const int height = static_cast<int>(viewport.h * sy);
+  SDL_Rect area{};
+  if (whole_scale()) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    area = {static_cast<int>(viewport.x * sx), static_cast<int>(viewport.y * sy),
+            static_cast<int>(viewport.w * sx), static_cast<int>(viewport.h * sy)};
+  } else {
+    area = picture_rect_;
+  }
+  const int width = area.w;
+  const int height = area.h;
   if (width <= 0 || height <= 0) return;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
   std::string why;
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) !=
-      0) {
+  // With a logical size the renderer reads the viewport for a null rectangle; without one, the
+  // picture's own.
+  const SDL_Rect* rect = whole_scale() ? nullptr : &area;
+  if (SDL_RenderReadPixels(renderer_, rect, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) != 0) {
     why = "could not read the window's pixels back: " + std::string(SDL_GetError());
   } else if (write_png_file(pixels.data(), width, height, *readback_path_,
                             safe_file::Special::write_through, why)) {

@@ -71,13 +71,34 @@ TEST(DrelBinary, CommandLineFillsTheCommandTailAndNoMore) {
 }
 
 TEST(DrelBinary, HelpAndVersion) {
-  test_support::DrelRun help = run_drel({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
-  EXPECT_NE(help.out.find("/Q"), std::string::npos);
-  test_support::DrelRun version = run_drel({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("drel ", 0), 0u);
+  for (const char* option : {"--help", "-h"}) {
+    test_support::DrelRun help = run_drel({option});
+    EXPECT_EQ(help.status, 0) << option;
+    EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos) << option;
+    EXPECT_NE(help.out.find("/Q"), std::string::npos) << option;
+  }
+  // The package's version, then the drill's own notice.
+  for (const char* option : {"--version", "-V"}) {
+    test_support::DrelRun version = run_drel({option});
+    EXPECT_EQ(version.status, 0) << option;
+    EXPECT_EQ(version.out, "drel " DREL_PACKAGE_VERSION "\nVer 2.01  法規・工学 択一式ドリル\n")
+        << option;
+  }
+  // After a lone "--" they are the program's: the drill starts.
+  test_support::DrelRun program = run_drel({"--keys=", "--", "-V"});
+  EXPECT_EQ(program.status, 3) << program.err;
+  EXPECT_EQ(program.out, "");
+}
+
+TEST(DrelBinary, HeadlessLoadsNoDisplayOrSoundLibrary) {
+  // The dynamic loader names every library it loads.
+  test_support::DrelRun run = run_drel({"--keys=dump,esc"}, {"LD_DEBUG=libs"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_NE(run.err.find("libtinfo"), std::string::npos) << "no loader report:\n" << run.err;
+  for (const char* library :
+       {"libSDL2", "libX11", "libxcb", "libwayland", "libasound", "libpulse", "libdrel-window"}) {
+    EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+  }
 }
 
 TEST(DrelBinary, DumpFileAndItsFormat) {

@@ -24,9 +24,10 @@ TEST(HostOptions, ProgramArgumentsKeepTheirOrder) {
 }
 
 TEST(HostOptions, Values) {
-  host::ParsedOptions p = parse({"--frontend=headless", "--dump=out.txt", "--png=s%d.png",
-                                 "--trace=t.txt", "--clock=09:05:07", "--program-dir=/tmp",
-                                 "--env=ZTDEF=C:\\CFG", "--env=A=1", "--scale=3"});
+  host::ParsedOptions p =
+      parse({"--frontend=headless", "--dump=out.txt", "--png=s%d.png", "--trace=t.txt",
+             "--clock=09:05:07", "--program-dir=/tmp", "--env=ZTDEF=C:\\CFG", "--env=A=1",
+             "--scale=3", "--aspect=4:3", "--smooth"});
   ASSERT_TRUE(p.error.empty()) << p.error;
   EXPECT_EQ(p.options.frontend, host::Frontend::headless);
   EXPECT_EQ(p.options.dump, "out.txt");
@@ -39,11 +40,18 @@ TEST(HostOptions, Values) {
   EXPECT_EQ(p.options.program_dir, "/tmp");
   EXPECT_EQ(p.options.env, (std::vector<std::string>{"ZTDEF=C:\\CFG", "A=1"}));
   EXPECT_EQ(p.options.scale, 3);
+  EXPECT_TRUE(p.options.monitor_shape);
+  EXPECT_TRUE(p.options.smooth);
+  // The defaults: square pixels at a whole scale; --aspect=square undoes 4:3.
+  host::ParsedOptions d = parse({"--aspect=4:3", "--aspect=square"});
+  EXPECT_FALSE(d.options.monitor_shape);
+  EXPECT_FALSE(d.options.smooth);
 }
 
 TEST(HostOptions, MalformedOptionsAreNamed) {
   for (const char* bad : {"--frontend=tty", "--clock=24:00:00", "--clock=9:05:07", "--clock=x",
-                          "--env=NOVALUE", "--env==1", "--scale=0", "--bogus", "--keys"}) {
+                          "--env=NOVALUE", "--env==1", "--scale=0", "--bogus", "--keys",
+                          "--aspect=16:9", "--aspect=", "--smooth=yes"}) {
     host::ParsedOptions p = parse({bad});
     EXPECT_FALSE(p.error.empty()) << bad;
   }

@@ -137,6 +137,33 @@ std::string VirtualDisplay::window_name(unsigned long window) const {
   return title;
 }
 
+VirtualDisplay::Icon VirtualDisplay::window_icon(unsigned long window) const {
+  Icon icon;
+  Connection c(name());
+  if (!c.display) return icon;
+  Atom net_icon = XInternAtom(c.display, "_NET_WM_ICON", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(c.display, window, net_icon, 0, 1 << 20, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) != Success ||
+      !data) {
+    return icon;
+  }
+  // Xlib hands 32-bit items as longs.
+  const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
+  if (format == 32 && count >= 2 && items[0] * items[1] <= count - 2) {
+    icon.width = static_cast<int>(items[0]);
+    icon.height = static_cast<int>(items[1]);
+    for (unsigned long i = 0; i < items[0] * items[1]; ++i) {
+      icon.argb.push_back(static_cast<uint32_t>(items[2 + i]));
+    }
+  }
+  XFree(data);
+  return icon;
+}
+
 bool VirtualDisplay::type_keys(unsigned long window, const std::string& keys) const {
   std::string command = "DISPLAY=" + name() + " timeout 20 xdotool windowfocus --sync " +
                         std::to_string(window) + " key --delay 50 " + keys;

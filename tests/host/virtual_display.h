@@ -4,7 +4,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace window_test {
 
@@ -26,6 +28,14 @@ class VirtualDisplay {
   unsigned long find_window(pid_t pid, double seconds) const;
   // The window's title.
   std::string window_name(unsigned long window) const;
+  // The window's first icon (_NET_WM_ICON) as width, height and ARGB pixels; empty when the
+  // window has none.
+  struct Icon {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+  };
+  Icon window_icon(unsigned long window) const;
   // Focuses the window and types the keys (X keysym names: "1 Down F12") through XTEST, as a
   // person types them. False when xdotool failed.
   bool type_keys(unsigned long window, const std::string& keys) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,41 @@ std::string compare_scaled(const std::vector<uint8_t>& picture, int width, int h
       }
     }
   }
+  return "";
+}
+
+// The source pixel that output pixel `out` of `size` shows when the picture of `source` pixels
+// is enlarged by the whole `factor` and then smoothed to `size`; -1 where it blends two.
+int sharp_source(int out, int size, int source, int factor) {
+  const double p = (out + 0.5) * source * factor / size - 0.5;
+  const int i = static_cast<int>(std::floor(p));
+  if (p - i < 1e-9) return std::max(i, 0) / factor;
+  const int lower = std::max(i, 0) / factor;
+  const int upper = std::min(i + 1, source * factor - 1) / factor;
+  return lower == upper ? lower : -1;
+}
+
+// Empty when `picture` (width x height) is `frame` scaled sharp bilinear with the factors: every
+// pixel away from the seams is its source pixel's, and at least a third of all pixels are such.
+std::string compare_sharp(const std::vector<uint8_t>& picture, int width, int height,
+                          const render::Frame& frame, int factor_x, int factor_y) {
+  size_t exact = 0;
+  for (int y = 0; y < height; ++y) {
+    const int sy = sharp_source(y, height, render::kFrameHeight, factor_y);
+    if (sy < 0) continue;
+    for (int x = 0; x < width; ++x) {
+      const int sx = sharp_source(x, width, render::kFrameWidth, factor_x);
+      if (sx < 0) continue;
+      const uint8_t* p = &picture[(static_cast<size_t>(y) * width + x) * 3];
+      const render::Rgb want = frame.pixel(sx, sy);
+      if (std::abs(p[0] - want.r) > 2 || std::abs(p[1] - want.g) > 2 ||
+          std::abs(p[2] - want.b) > 2) {
+        return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
+      }
+      ++exact;
+    }
+  }
+  if (exact * 3 < static_cast<size_t>(width) * height) return "mostly seams";
   return "";
 }
 
@@ -177,6 +213,49 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
   }
 }
 
+TEST_F(WindowFrontend, MonitorShapeAndSmoothScaleFillTheWindowSharpBilinear) {
+  std::vector<render::Frame> frames = reference_frames("dump");
+  ASSERT_EQ(frames.size(), 1u);
+  struct ShapeCase {
+    std::vector<std::string> options;
+    int resize_width, resize_height;  // 0: as opened
+    int width, height, factor_x, factor_y;
+  };
+  const ShapeCase cases[] = {
+      // 640 x 400 at 4:3 and scale 2: 1280 x 960, the rows 2.4 times as tall.
+      {{"--aspect=4:3", "--scale=2"}, 0, 0, 1280, 960, 2, 3},
+      // Resized to no whole multiple: the largest 16:10 rectangle, not the scale that fits.
+      {{"--smooth", "--scale=1"}, 1500, 900, 1440, 900, 3, 3},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.options[0]);
+    const fs::path readback = dir_.path() / "readback_shape.png";
+    fs::remove(readback);
+    auto drel = start_window(c.options, {"DREL_WINDOW_READBACK=" + readback.string()});
+    unsigned long window = display_->find_window(drel->pid(), 20);
+    ASSERT_NE(window, 0u) << drel->finish().err;
+    if (c.resize_width) {
+      // As a person does: once the window shows the picture.
+      ASSERT_TRUE(eventually([&] { return fs::exists(readback); }));
+      ASSERT_TRUE(display_->resize_window(window, c.resize_width, c.resize_height));
+    }
+    std::string last;
+    EXPECT_TRUE(eventually([&] {
+      std::vector<uint8_t> picture;
+      int width = 0, height = 0;
+      if (!render::read_png_rgb(readback.string(), picture, width, height, &last)) return false;
+      if (width != c.width || height != c.height) {
+        last = "picture of " + std::to_string(width) + " x " + std::to_string(height);
+        return false;
+      }
+      return (last = compare_sharp(picture, width, height, frames[0], c.factor_x, c.factor_y))
+          .empty();
+    })) << last;
+    ASSERT_TRUE(display_->close_window(window));
+    EXPECT_EQ(drel->finish().status, 129);
+  }
+}
+
 TEST_F(WindowFrontend, KeyClickIsATwoKilohertzToneAsLongAsTheEmulatedDelay) {
   dir_.write("ZT.def", "B+\r\n");
   const fs::path audio = dir_.path() / "audio.raw";
@@ -266,6 +345,37 @@ TEST_F(WindowFrontend, SignalsEndTheRunWith128AndTheSignalAndNoSoundIsNoError) {
   }
 }
 
+TEST_F(WindowFrontend, TheWindowsIconIsDrelsOwnPicture) {
+  auto drel = start_window({});
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  VirtualDisplay::Icon icon;
+  ASSERT_TRUE(eventually([&] { return !(icon = display_->window_icon(window)).argb.empty(); }));
+  std::vector<uint8_t> picture;
+  int width = 0, height = 0;
+  std::string why;
+  ASSERT_TRUE(render::read_png_rgb(DREL_SOURCE_DIR "/host/desktop/icons/64x64/drel.png", picture,
+                                   width, height, &why))
+      << why;
+  ASSERT_EQ(icon.width, width);
+  ASSERT_EQ(icon.height, height);
+  // The corners are clear; every opaque pixel is the picture's.
+  EXPECT_EQ(icon.argb[0] >> 24, 0u);
+  int opaque = 0;
+  for (size_t i = 0; i < icon.argb.size(); ++i) {
+    const uint32_t p = icon.argb[i];
+    if (p >> 24 != 0xff) continue;
+    ++opaque;
+    const render::Rgb rgb{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                          static_cast<uint8_t>(p)};
+    ASSERT_EQ(rgb, (render::Rgb{picture[i * 3], picture[i * 3 + 1], picture[i * 3 + 2]}))
+        << "pixel " << i % static_cast<size_t>(width) << "," << i / static_cast<size_t>(width);
+  }
+  EXPECT_GT(opaque, width * height / 2);
+  ASSERT_TRUE(display_->close_window(window));
+  EXPECT_EQ(drel->finish().status, 129);
+}
+
 TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
   // No DISPLAY at all, and one that names no server.
   for (const char* display : {"DISPLAY", "DISPLAY=:64999"}) {
@@ -276,6 +386,14 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST(WindowModule, IsLoadedWithSdlWhenTheWindowIsAskedFor) {
+  DrelRun run = run_drel({"--frontend=window"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                                 "LD_DEBUG=libs", without_leak_check()});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("libdrel-window.so"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("libSDL2"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -169,6 +169,12 @@ TEST(DrelBankCli, HelpForEveryCommand) {
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.output.rfind("Usage: drel-bank", 0), 0u) << command;
   }
+  EXPECT_EQ(drel_bank("-h").output.rfind("Usage: drel-bank", 0), 0u);
+  for (const char* option : {"--version", "-V"}) {
+    CliRun run = drel_bank(option);
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(run.output, "drel-bank " DREL_PACKAGE_VERSION "\n") << option;
+  }
 }
 
 TEST(DrelBankCli, ReadsOnlyRegularFilesOfABanksSize) {
@@ -211,8 +217,9 @@ TEST(DrelBankCli, ReadsOnlyRegularFilesOfABanksSize) {
 }
 
 TEST(DrelBankCli, AFailedStandardOutputIsAnError) {
-  for (const std::string& command : {"source " + sample, "list " + sample, "check " + sample,
-                                     "show " + sample + " --question 1", std::string("--help")}) {
+  for (const std::string& command :
+       {"source " + sample, "list " + sample, "check " + sample, "show " + sample + " --question 1",
+        std::string("--help"), std::string("--version")}) {
     const CliRun run = drel_bank(command, "C", "/dev/full");
     EXPECT_EQ(run.status, 5) << command;
     EXPECT_EQ(run.output.rfind("drel-bank: cannot write to standard output: ", 0), 0u)

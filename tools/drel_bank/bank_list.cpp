@@ -27,11 +27,14 @@ std::string bank_list(const CheckResult& bank, Language language) {
   for (int q = 0; q < question_count; ++q) {
     const size_t qs = static_cast<size_t>(q);
     const int count = bank.index.variant_count[qs];
+    // Appended and built in steps: GCC 12 at -O3 takes a literal joined to or assigned to the
+    // string for an overlapping copy.
     std::string answers;
     for (int v = 0; v < count; ++v) {
-      answers += (v ? " " : "") + std::to_string(bank.index.answer[qs][static_cast<size_t>(v)]);
+      if (v) answers += ' ';
+      answers += std::to_string(bank.index.answer[qs][static_cast<size_t>(v)]);
     }
-    if (count == 0) answers = "-";
+    if (count == 0) answers = std::string(1, '-');
     const bool regulations = q < regulation_questions;
     std::string row =
         ja ? format("%3d  %s  %4d  %-9s   ", q + 1, regulations ? "法規" : "工学", count,

@@ -21,10 +21,10 @@ Commands:
   show BANK --question N [--variant V | --set S]
                                         show a variant as the drill shows it
 
-Run "drel-bank COMMAND --help" for the details of a command. Messages are in Japanese when the
-locale (LC_ALL, LC_MESSAGES or LANG) starts with "ja". A file to read must be a regular file of
-at most 8 MiB. Every command exits with status 5 when its standard output or a file it writes
-cannot be written.
+Run "drel-bank COMMAND --help" (or -h) for the details of a command, and "drel-bank --version"
+(or -V) for the version. Messages are in Japanese when the locale (LC_ALL, LC_MESSAGES or LANG)
+starts with "ja". A file to read must be a regular file of at most 8 MiB. Every command exits
+with status 5 when its standard output or a file it writes cannot be written.
 )";
 
 constexpr const char* overview_ja = R"(使い方: drel-bank コマンド [引数]
@@ -44,9 +44,10 @@ Drel の問題集テキストを検査し、作り、表示します。問題集
   show 問題集 --question N [--variant V | --set S]
                                         変種を Drel と同じように表示する
 
-各コマンドの詳細は "drel-bank コマンド --help" で。ロケール (LC_ALL、LC_MESSAGES、LANG) が
-"ja" で始まるときメッセージは日本語になります。読むファイルは 8 MiB までの通常のファイルに
-限ります。標準出力や書くファイルに書けないときはどのコマンドも終了コード 5 で終わります。
+各コマンドの詳細は "drel-bank コマンド --help" (-h) で、版は "drel-bank --version" (-V) で。
+ロケール (LC_ALL、LC_MESSAGES、LANG) が "ja" で始まるときメッセージは日本語になります。読む
+ファイルは 8 MiB までの通常のファイルに限ります。標準出力や書くファイルに書けないときはどの
+コマンドも終了コード 5 で終わります。
 )";
 
 constexpr const char* check_en = R"(Usage: drel-bank check [--strict] [--format=json] FILE...
@@ -157,6 +158,8 @@ beside BANK and renamed to BANK, so BANK is never half written and keeps its mod
 a FIFO (-o /dev/stdout) is written through; a folder is refused.
 
 Options:
+  -o BANK, --output=BANK
+                  the bank to write
   --no-wrap       a line longer than 40 bytes is an error instead of being wrapped
   --format=json   print the findings on standard output as one JSON array (see "drel-bank
                   check --help")
@@ -189,6 +192,8 @@ Drel で半角 2 文字や空白になる文字。できた問題集は "drel-ba
 には書きません。
 
 オプション:
+  -o 問題集, --output=問題集
+                  書く問題集
   --no-wrap       40 バイトを超える行を折り返さずエラーにする
   --format=json   結果を標準出力にひとつの JSON 配列で出す ("drel-bank check --help" 参照)
 
@@ -210,6 +215,11 @@ bytes (invalid or unassigned codes, control characters, a double-byte character 
 reported. The bank's warnings are "drel-bank check"'s to report: with --warnings they are
 printed here too.
 
+Options:
+  -o FILE, --output=FILE
+                  the file to write instead of standard output
+  --warnings      print the bank's warnings too
+
 Exit status: 0 when the source was written, 1 when it was not, 2 for a wrong command line or a
 bank that cannot be read, 5 when FILE could not be written (FILE is written as "drel-bank
 build" writes BANK).
@@ -226,6 +236,11 @@ constexpr const char* source_ja = R"(使い方: drel-bank source [--warnings] �
 コード、制御文字、40 バイト目で切れる全角文字、コードページ 932 の重複コード) を含む問題集
 からはソースを作らず、その場所を報告します。問題集の警告は "drel-bank check" で見ます
 (--warnings を付けるとここにも出ます)。
+
+オプション:
+  -o ファイル, --output=ファイル
+                  標準出力の代わりに書くファイル
+  --warnings      問題集の警告も出す
 
 終了コード: 書いたら 0、書かなかったら 1、コマンド行の誤りや読めない問題集は 2、ファイルが
 書けなかったら 5 (ファイルは "drel-bank build" が問題集を書くように書きます)。

@@ -599,6 +599,10 @@ int main(int argc, char** argv) {
   }
   const std::string command = args.front();
   args.erase(args.begin());
+  if (command == "--version" || command == "-V") {
+    std::cout << "drel-bank " DREL_PACKAGE_VERSION "\n";
+    return finish_output(0);
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << help_text(args.empty() ? "" : args.front(), language);
     return finish_output(0);

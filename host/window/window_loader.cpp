@@ -1,0 +1,45 @@
+// run_window in drel itself: opens the window front end's module and runs the program there.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/exit_status.h"
+#include "host/program_dir.h"
+#include "host/window/run_window.h"
+#include "host/window/window_module.h"
+
+namespace host {
+
+namespace {
+
+RunResult cannot_load(const std::string& why) {
+  return {kExitNoDisplay, false, "cannot open a window: " + why};
+}
+
+}  // namespace
+
+RunResult run_window(machine::Machine& machine, const std::function<void()>& entry,
+                     const HostOptions& options) {
+  const std::string path = installed_path(DREL_WINDOW_MODULE_IN_BUILD, DREL_WINDOW_MODULE_FROM_BIN,
+                                          DREL_WINDOW_MODULE_INSTALLED);
+  // Held to the end of the process: SDL's libraries may still have threads and handlers.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* why = dlerror();
+    return cannot_load("the window front end cannot be loaded (" + std::string(why ? why : path) +
+                       ")");
+  }
+  const char* version = static_cast<const char*>(dlsym(module, kWindowModuleVersion));
+  if (!version || std::strcmp(version, DREL_PACKAGE_VERSION) != 0) {
+    return cannot_load("the window front end " + path + " is of another drel (" +
+                       (version ? version : "no version") + ", not " DREL_PACKAGE_VERSION ")");
+  }
+  auto run = reinterpret_cast<WindowModuleEntry>(dlsym(module, kWindowModuleEntry));
+  if (!run) return cannot_load("the window front end " + path + " has no entry point");
+  RunResult result;
+  run(machine, entry, options, result);
+  return result;
+}
+
+}  // namespace host

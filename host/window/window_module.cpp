@@ -1,0 +1,21 @@
+// The entry points of libdrel-window.so.
+#include "host/window/window_module.h"
+
+#include <type_traits>
+
+extern "C" {
+
+__attribute__((visibility("default"))) extern const char drel_window_version[];
+const char drel_window_version[] = DREL_PACKAGE_VERSION;
+
+__attribute__((visibility("default"))) void drel_window_run(machine::Machine& machine,
+                                                            const std::function<void()>& entry,
+                                                            const host::HostOptions& options,
+                                                            host::RunResult& result) {
+  result = host::run_sdl_window(machine, entry, options);
+}
+
+}  // extern "C"
+
+// The loader's signature and the entry point's stay the same.
+static_assert(std::is_same_v<decltype(&drel_window_run), host::WindowModuleEntry>);

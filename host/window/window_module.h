@@ -1,0 +1,26 @@
+// The window front end as a module of its own (libdrel-window.so, installed in lib/drel beside
+// the program's bin/), so that a drel that runs in a terminal or headless loads no SDL, X11,
+// Wayland or sound library: drel opens it only when the window is asked for.
+#pragma once
+
+#include <functional>
+
+#include "host/options.h"
+#include "host/run_result.h"
+#include "machine/machine.h"
+
+namespace host {
+
+// What run_window does, inside the module.
+RunResult run_sdl_window(machine::Machine& machine, const std::function<void()>& entry,
+                         const HostOptions& options);
+
+// The names drel looks up in the module: its entry point, and the package version it was built
+// as (a module of another build is not used).
+inline constexpr char kWindowModuleEntry[] = "drel_window_run";
+inline constexpr char kWindowModuleVersion[] = "drel_window_version";
+// The entry point fills in the run's result (C linkage: no class returned by value).
+using WindowModuleEntry = void (*)(machine::Machine&, const std::function<void()>&,
+                                   const HostOptions&, RunResult&);
+
+}  // namespace host
