@@ -52,9 +52,11 @@ fi
 "$root/moved/bin/drel-bank" check "$root/moved/share/drel/Drel.txt"
 # The message catalogues are found beside the moved programs too.
 if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
-  LC_ALL=ja_JP.UTF-8 "$root/moved/bin/drel" --help | grep -q '^使い方: drel' ||
+  help=$(LC_ALL=ja_JP.UTF-8 "$root/moved/bin/drel" --help)
+  grep -q '^使い方: drel' <<<"$help" ||
     { echo "the moved drel did not find its Japanese messages"; exit 1; }
-  LC_ALL=ja_JP.UTF-8 "$root/moved/bin/drel-bank" --help | grep -q '^使い方: drel-bank' ||
+  help=$(LC_ALL=ja_JP.UTF-8 "$root/moved/bin/drel-bank" --help)
+  grep -q '^使い方: drel-bank' <<<"$help" ||
     { echo "the moved drel-bank did not find its Japanese messages"; exit 1; }
 fi
 echo "the moved install runs from /"
