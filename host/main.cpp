@@ -1,7 +1,9 @@
 // drel: host options, then one front end runs the program on the emulated machine.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,15 @@ using host::tr;
 int fail(const std::string& message, int status = host::kExitUsage) {
   std::fprintf(stderr, "drel: %s\n", message.c_str());
   return status;
+}
+
+// The help or the version on standard output; a write that fails is reported like any other.
+int print_text(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+    return fail(std::string("cannot write standard output: ") + std::strerror(errno),
+                host::kExitCannotWrite);
+  }
+  return 0;
 }
 
 // The front end the options ask for: automatic is headless with a key script, the terminal when
@@ -71,13 +82,9 @@ int main(int argc, char** argv) {
   host::ParsedOptions parsed = host::parse_host_options(argc, argv);
   if (!parsed.error.empty()) return fail(parsed.error);
   const host::HostOptions& options = parsed.options;
-  if (options.help) {
-    std::fputs(tr(host::kHelpText), stdout);
-    return 0;
-  }
+  if (options.help) return print_text(tr(host::kHelpText));
   if (options.version) {
-    std::fputs(host::kVersionText, stdout);
-    return 0;
+    return print_text(host::kVersionText);
   }
 
   host::KeyScript script;

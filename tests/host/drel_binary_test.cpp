@@ -410,4 +410,17 @@ TEST(DrelBinary, UnwritableDumpsAreReportedWithTheirStatus) {
   }
 }
 
+// The help and the version are output too: a standard output that cannot take them is a failed
+// write, not a success.
+TEST(DrelBinary, HelpAndVersionOnAFullStandardOutputAreAFailedWrite) {
+  test_support::ChildSetup setup;
+  setup.stdout_path = "/dev/full";
+  for (const char* option : {"--help", "-h", "--version", "-V"}) {
+    test_support::DrelRun run = run_drel({option}, {}, setup);
+    EXPECT_EQ(run.status, host::kExitCannotWrite) << option;
+    EXPECT_NE(run.err.find("drel: cannot write standard output: "), std::string::npos)
+        << option << ": " << run.err;
+  }
+}
+
 }  // namespace

@@ -79,6 +79,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
       const struct rlimit limit = {setup.file_size_limit, setup.file_size_limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (!setup.stdout_path.empty()) {
+      const int fd = open(setup.stdout_path.c_str(), O_WRONLY);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+      close(fd);
+    }
     if (setup.closed_fd >= 0) close(setup.closed_fd);
     std::vector<char*> argv;
     std::string program = setup.program.empty() ? drel_path() : setup.program;
@@ -125,7 +130,7 @@ DrelRun run_built_drel(const std::vector<std::string>& args) {
 
 DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
                          const std::string& cwd)
-    : DrelProcess(args, env, ChildSetup{-1, RLIM_INFINITY, cwd, ""}) {}
+    : DrelProcess(args, env, ChildSetup{-1, RLIM_INFINITY, cwd, "", ""}) {}
 
 DrelProcess::DrelProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
                          const ChildSetup& setup) {

@@ -22,6 +22,7 @@ struct ChildSetup {
   rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, in bytes
   std::string cwd;                         // the folder drel starts in, when given
   std::string program;                     // started instead of the drel under test, when given
+  std::string stdout_path;                 // standard output goes there instead of the pipe
 };
 
 // `env` entries "NAME=VALUE" are added to (or replace in) the environment of the child; an
