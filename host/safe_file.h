@@ -1,4 +1,4 @@
-// The one way drel and drel-bank write files where the user points them.
+// The one way drel, drel-bank and the build-time generators write files.
 //
 // A regular file (or a name that is free) is written to a temporary file created exclusively in
 // the target's folder and renamed over the target only when every byte is written and synced:

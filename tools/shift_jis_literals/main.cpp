@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/safe_file.h"
 #include "tools/shift_jis_literals/literal_rewriter.h"
 
 namespace {
@@ -20,13 +21,6 @@ bool read_file(const std::string& path, std::string& text) {
   buffer << in.rdbuf();
   text = buffer.str();
   return !in.bad();
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 // A path as a string literal for #line: backslashes and quotes escaped.
@@ -54,6 +48,9 @@ int main(int argc, char** argv) {
   if (!result.ok) return fail(std::string(argv[1]) + ":" + result.error);
   // Diagnostics, debug information and __FILE__ keep naming the source in the tree.
   std::string output = "#line 1 " + quoted(argv[1]) + "\n" + result.text;
-  if (!write_file(argv[2], output)) return fail(std::string("cannot write ") + argv[2]);
+  // Through the one safe writer: a failed run leaves no half copy for the compiler to take.
+  std::string error;
+  if (!safe_file::write_file(argv[2], output, safe_file::Special::refuse, error))
+    return fail(error);
   return 0;
 }
