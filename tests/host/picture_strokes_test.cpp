@@ -168,7 +168,8 @@ TEST(PictureStrokes, EveryStrokeOfTheSampleScreensShowsAt560x350And480x300) {
         ASSERT_TRUE(render::read_png_rgb(out, decoded, w, h, &why)) << why;
         ASSERT_EQ(w, width);
         ASSERT_EQ(h, height);
-        EXPECT_EQ(lost_ink(frames[n], decoded, width, height, 3, first), 0) << "libsixel: " << first;
+        EXPECT_EQ(lost_ink(frames[n], decoded, width, height, 3, first), 0)
+            << "libsixel: " << first;
       }
     }
   }
