@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "base/exit_status.h"
+#include "host/frontend/messages.h"
 #include "host/terminal/graphics_start.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_session.h"

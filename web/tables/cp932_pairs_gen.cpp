@@ -4,8 +4,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "host/safe_file.h"
-#include "machine/charset/charset.h"
+#include "base/charset/charset.h"
+#include "base/safe_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
