@@ -43,6 +43,7 @@ class TerminalFrontend : public machine::HostHooks {
   void wait_for_input(int timeout_ms);
   bool read_input(short revents);
   void emit(const std::string& bytes);
+  void write_out(const std::string& bytes);
 
   ScreenWriter writer_;
   std::optional<PictureWriter> picture_;
