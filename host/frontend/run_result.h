@@ -6,7 +6,7 @@
 namespace host {
 
 struct RunResult {
-  int status = 0;  // drel's exit status (host/exit_status.h)
+  int status = 0;  // drel's exit status (base/exit_status.h)
   bool stopped_by_host =
       false;          // a signal, a hang-up, the closed window or the key script ended it
   std::string error;  // one line for standard error after "drel: ", or empty
