@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bank_fixture.h"
-#include "course_package.h"
 #include "tests/support/temp_folder.h"
-#include "zip_archive.h"
+#include "tools/drel_bank/course_package.h"
+#include "tools/drel_bank/zip_archive.h"
 
 namespace drel_bank::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "course_manifest.h"
+#include "tools/drel_bank/course_manifest.h"
 
 namespace drel_bank {
 

@@ -1,11 +1,11 @@
-#include "course_package.h"
+#include "tools/drel_bank/course_package.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
 
-#include "file_io.h"
+#include "tools/drel_bank/file_io.h"
 
 namespace drel_bank {
 

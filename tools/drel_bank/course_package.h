@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "course_manifest.h"
-#include "diagnostic.h"
-#include "zip_archive.h"
+#include "tools/drel_bank/course_manifest.h"
+#include "tools/drel_bank/diagnostic.h"
+#include "tools/drel_bank/zip_archive.h"
 
 namespace drel_bank {
 

@@ -1,4 +1,4 @@
-#include "page_site.h"
+#include "tools/drel_bank/page_site.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "zip_archive.h"
+#include "tools/drel_bank/zip_archive.h"
 
 #include <zip.h>
 
