@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/program.h"
+#include "host/program/program.h"
 #include "host/terminal/colour_mode.h"
 #include "host/terminal/glyph_width.h"
 #include "host/terminal/screen_writer.h"
