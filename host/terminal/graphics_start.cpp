@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/frontend/messages.h"
 #include "host/terminal/kitty_encoder.h"
+#include "host/terminal/picture_fit.h"
+#include "host/terminal/picture_writer.h"
 #include "host/terminal/pixel_area.h"
 #include "host/terminal/terminal_session.h"
 
@@ -19,7 +22,8 @@ constexpr char kSixelLeave[] = "\x1b[?8452l";
 
 }  // namespace
 
-Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std::string& typed) {
+Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std::string& typed,
+                        std::string& note) {
   if (request == GraphicsRequest::cells) return Graphics::cells;
   // The Linux console and a dumb terminal draw no pictures, and would print the kitty query.
   const char* term = std::getenv("TERM");
@@ -39,8 +43,16 @@ Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std
     graphics = Graphics::kitty;
   } else {
     const bool multiplexer = inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
-    graphics =
-        choose_graphics(answers, multiplexer, current_pixel_area(STDOUT_FILENO, answers).known());
+    const PixelArea area = current_pixel_area(STDOUT_FILENO, answers);
+    graphics = choose_graphics(answers, multiplexer, area.known());
+    // A picture too small to read is no picture: cells, and a word at the end why.
+    const PictureFit fit = PictureWriter(graphics, answers).fit_for(area);
+    if (graphics != Graphics::cells && !legible(fit)) {
+      note = format_message(tr("pictures were left out: this terminal has %d x %d pixels, and "
+                               "the picture needs %d x %d to be legible"),
+                            area.width, area.height, kLegibleWidth, kLegibleHeight);
+      graphics = Graphics::cells;
+    }
   }
   if (graphics == Graphics::sixel) {
     TerminalSession::set_leave_first(kSixelLeave);

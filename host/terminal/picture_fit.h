@@ -15,4 +15,12 @@ struct PictureFit {
 // same number of pixels), each pixel the frame pixel nearest its top left corner.
 PictureFit fit_picture(int area_width, int area_height);
 
+// The smallest picture drawn: at 480 x 300 (six pixels a column, twelve a row) every stroke of
+// the characters still shows (render::scale_frame keeps the ink); below it the screen is shown
+// as cells.
+inline constexpr int kLegibleWidth = 480, kLegibleHeight = 300;
+inline bool legible(const PictureFit& fit) {
+  return fit.width >= kLegibleWidth && fit.height >= kLegibleHeight;
+}
+
 }  // namespace host
