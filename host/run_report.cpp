@@ -10,6 +10,7 @@ namespace host {
 
 int report_run(const machine::Machine& machine, const RunResult& result, RunOutputs& outputs,
                const std::function<std::string(int status)>& after_failure) {
+  if (!result.note.empty()) std::fprintf(stderr, "drel: %s\n", result.note.c_str());
   if (!result.error.empty()) std::fprintf(stderr, "drel: %s\n", result.error.c_str());
   if (machine.run_end() == machine::RunEnd::no_keyboard) {
     // No front end could type: the machine ended the run instead of waiting for ever.

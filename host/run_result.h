@@ -10,6 +10,9 @@ struct RunResult {
   bool stopped_by_host =
       false;          // a signal, a hang-up, the closed window or the key script ended it
   std::string error;  // one line for standard error after "drel: ", or empty
+  // One line for standard error after "drel: " once the run ended, however it ended: what was
+  // done in place of what was asked (pictures drawn as cells), or empty.
+  std::string note = std::string();
   // A picture the front end wrote could not be written (error says which): the run ends with
   // kExitCannotWrite, whatever its status.
   bool output_failed = false;

@@ -1,5 +1,6 @@
 #include "host/terminal/graphics_start.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "host/terminal/kitty_encoder.h"
 #include "host/terminal/pixel_area.h"
+#include "host/terminal/reported_sizes.h"
 #include "host/terminal/terminal_session.h"
 
 namespace host {
@@ -19,7 +21,8 @@ constexpr char kSixelLeave[] = "\x1b[?8452l";
 
 }  // namespace
 
-Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std::string& typed) {
+Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std::string& typed,
+                        std::string& note) {
   if (request == GraphicsRequest::cells) return Graphics::cells;
   // The Linux console and a dumb terminal draw no pictures, and would print the kitty query.
   const char* term = std::getenv("TERM");
@@ -33,14 +36,23 @@ Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std
       probe_graphics(STDIN_FILENO, STDOUT_FILENO, kGraphicsProbeMs, others);
   typed += others;
   Graphics graphics = Graphics::cells;
+  bool need_pixel_size = false;
   if (request == GraphicsRequest::sixel) {
     graphics = Graphics::sixel;
   } else if (request == GraphicsRequest::kitty) {
     graphics = Graphics::kitty;
   } else {
     const bool multiplexer = inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
-    graphics =
-        choose_graphics(answers, multiplexer, current_pixel_area(STDOUT_FILENO, answers).known());
+    graphics = choose_graphics(answers, multiplexer, true);
+    need_pixel_size = true;
+  }
+  // Numbers that cannot be right are said (the user may wonder why there are no pictures);
+  // numbers not said at all leave `auto` with cells quietly.
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
+  note = unusable_sizes(answers, ws.ws_xpixel, ws.ws_ypixel, graphics);
+  if (!note.empty() || (need_pixel_size && !current_pixel_area(STDOUT_FILENO, answers).known())) {
+    graphics = Graphics::cells;
   }
   if (graphics == Graphics::sixel) {
     TerminalSession::set_leave_first(kSixelLeave);

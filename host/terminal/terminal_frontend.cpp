@@ -202,7 +202,7 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
   // The rest of an escape sequence comes at once; an ESC alone is the ESC key.
   while (parser_.waiting()) {
     pollfd more{STDIN_FILENO, POLLIN, 0};
-    if (poll(&more, 1, kEscapeMs) > 0) {
+    if (poll(&more, 1, parser_.wait_ms(kEscapeMs)) > 0) {
       if (!read_input(more.revents)) break;
     } else {
       parsed_.clear();
@@ -241,7 +241,7 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   std::string typed;
   const AmbiguousWidth width = probe_ambiguous_width(kProbeMs, typed);
   std::string typed_later;
-  start_graphics(frontend, graphics, typed_later);
+  start_graphics(frontend, graphics, typed_later, run.note);
   frontend.set_ambiguous_width(width_with_late_reports(width, typed_later, typed));
   frontend.feed_keys(typed);
   machine.set_host(&frontend);
