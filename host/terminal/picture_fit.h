@@ -20,4 +20,12 @@ inline constexpr int kLargestPictureHeight = 2400;
 // Never larger than kLargestPictureWidth x kLargestPictureHeight.
 PictureFit fit_picture(int area_width, int area_height);
 
+// The smallest picture drawn: at 480 x 300 (six pixels a column, twelve a row) every stroke of
+// the characters still shows (render::scale_frame keeps the ink); below it the screen is shown
+// as cells.
+inline constexpr int kLegibleWidth = 480, kLegibleHeight = 300;
+inline bool legible(const PictureFit& fit) {
+  return fit.width >= kLegibleWidth && fit.height >= kLegibleHeight;
+}
+
 }  // namespace host

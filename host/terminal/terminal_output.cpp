@@ -4,7 +4,7 @@
 
 #include <term.h>
 
-#include "host/messages.h"
+#include "host/frontend/messages.h"
 
 namespace host {
 
@@ -92,7 +92,11 @@ bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   out.hide_cursor = civis;
   out.show_cursor = cnorm;
   out.enter = smcup + rmam + civis;
-  out.leave = out.reset + (rmcup.empty() ? out.clear : std::string()) + smam + cnorm + rmcup;
+  // The screen is cleared before the main screen comes back: invisible where there is an
+  // alternate screen, and where there is none, or a multiplexer keeps it off (GNU screen's
+  // default), the shell's prompt comes back at the top of a clean screen rather than over the
+  // sheet.
+  out.leave = out.reset + out.clear + smam + cnorm + rmcup;
   return true;
 }
 

@@ -10,8 +10,8 @@ namespace host {
 struct TerminalOutput {
   // Alternate screen, autowrap off, cursor hidden.
   std::string enter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-  // Colours reset, autowrap and cursor back, main screen back (or, without one, a clear screen).
-  std::string leave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+  // Colours reset, the screen cleared, autowrap and cursor back, main screen back.
+  std::string leave = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
   std::string reset = "\x1b[0m";  // all attributes off
   std::string clear = "\x1b[2J";
   std::string hide_cursor = "\x1b[?25l";

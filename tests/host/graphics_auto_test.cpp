@@ -20,20 +20,27 @@
 
 namespace {
 
-// drel on the slave side of a new pty of 80 x 25 cells (and 640 x 400 pixels when `pixels`), as
-// a terminal starts a program in it.
+// A terminal's size: cells, and pixels (0 when it keeps them to itself).
+struct Size {
+  int columns = 80, rows = 25, x_pixels = 640, y_pixels = 400;
+};
+
+// drel on the slave side of a new pty of `size`, as a terminal starts a program in it, with the
+// variables `env` ("NAME=VALUE") set.
 class PtyDrel {
  public:
-  PtyDrel(const std::vector<std::string>& args, bool pixels,
-          const std::vector<std::string>& env = {}, int x_pixels = 640, int y_pixels = 400) {
+  PtyDrel(const std::vector<std::string>& args, bool pixels)
+      : PtyDrel(args, pixels ? Size{} : Size{80, 25, 0, 0}) {}
+  PtyDrel(const std::vector<std::string>& args, Size size,
+          const std::vector<std::string>& env = {}) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave = ptsname(master_);
     winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    ws.ws_xpixel = static_cast<unsigned short>(pixels ? x_pixels : 0);
-    ws.ws_ypixel = static_cast<unsigned short>(pixels ? y_pixels : 0);
+    ws.ws_col = static_cast<unsigned short>(size.columns);
+    ws.ws_row = static_cast<unsigned short>(size.rows);
+    ws.ws_xpixel = static_cast<unsigned short>(size.x_pixels);
+    ws.ws_ypixel = static_cast<unsigned short>(size.y_pixels);
     ioctl(master_, TIOCSWINSZ, &ws);
     pid_ = fork();
     if (pid_ == 0) {
@@ -117,31 +124,61 @@ class PtyDrel {
 };
 
 TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
+  constexpr char kSixelTerminal[] = "\x1b[?62;4;22c";
+  constexpr char kKittyTerminal[] = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
   struct Case {
     const char* name;
     std::string answer;  // empty: silent
-    bool pixels;
-    bool pictures;
+    Size size;
+    std::string picture;  // how the first image begins; empty: cells
+    bool note;            // a word at the end that the picture was too small to read
   };
   for (const Case& c : std::vector<Case>{
-           {"a sixel terminal", "\x1b[?62;4;22c", true, true},
-           {"a sixel terminal that keeps its pixel size to itself", "\x1b[?62;4;22c", false, false},
-           {"a VT100", "\x1b[?1;2c", true, false},
-           {"a terminal that answers nothing", "", true, false},
+           {"a sixel terminal", kSixelTerminal, {}, "\x1bP0;1;0q", false},
+           {"a sixel terminal that keeps its pixel size to itself",
+            kSixelTerminal,
+            {80, 25, 0, 0},
+            "",
+            false},
+           // Fewer cells than the screen's, but the pixels for the whole picture.
+           {"kitty's default window", kKittyTerminal, {71, 24, 641, 443}, "\x1b_Ga=T,", false},
+           {"a sixel terminal of 5 x 10 pixel cells", kSixelTerminal, {80, 25, 400, 250}, "", true},
+           {"a VT100", "\x1b[?1;2c", {}, "", false},
+           {"a terminal that answers nothing", "", {}, "", false},
        }) {
     SCOPED_TRACE(c.name);
-    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, c.pixels);
+    // The word at the end in Japanese, as every message under a Japanese locale.
+    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, c.size,
+                 {c.note ? "LC_ALL=ja_JP.UTF-8" : "LC_ALL=C.UTF-8"});
     ASSERT_TRUE(drel.read_until("\x1b[c", 20)) << "no device attributes query";
     if (!c.answer.empty()) drel.type(c.answer);
-    // The first screen: a sixel image, or the cells' text.
-    ASSERT_TRUE(drel.read_until(c.pictures ? "\x1bP0;1;0q" : "解答欄", 20)) << drel.output.size();
-    if (c.pictures) {
+    // The first screen: an image, or the cells' text.
+    const bool pictures = !c.picture.empty();
+    ASSERT_TRUE(drel.read_until(pictures ? c.picture : "解答欄", 20)) << drel.output.size();
+    if (pictures) {
       EXPECT_EQ(drel.output.find("解答欄"), std::string::npos);
     } else {
       EXPECT_EQ(drel.output.find("\x1bP"), std::string::npos);
+      EXPECT_EQ(drel.output.find("\x1b_Ga="), std::string::npos);
     }
     drel.type("q");
     EXPECT_EQ(drel.finish(), 0);
+    if (c.note) {
+      EXPECT_TRUE(drel.read_until(
+          "drel: 画像は使いませんでした: この端末は 400 x 250 ピクセルで、画像が読めるには "
+          "480 x 300 ピクセルが必要です",
+          5));
+    }
+    // Every synchronized update begun is ended, once.
+    size_t begun = 0, ended = 0;
+    for (size_t at = 0; (at = drel.output.find("\x1b[?2026h", at)) != std::string::npos; ++at) {
+      ++begun;
+    }
+    for (size_t at = 0; (at = drel.output.find("\x1b[?2026l", at)) != std::string::npos; ++at) {
+      ++ended;
+    }
+    EXPECT_GT(begun, 0u);
+    EXPECT_EQ(begun, ended);
   }
 }
 
@@ -187,8 +224,8 @@ TEST(GraphicsAuto, SizesThatCannotBeRightGiveCellsAndBrokenLateAnswersNoKeys) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, true, c.env,
-                 c.x_pixels, c.y_pixels);
+    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"},
+                 Size{80, 25, c.x_pixels, c.y_pixels}, c.env);
     ASSERT_TRUE(drel.read_until("\x1b[c", 20)) << "no device attributes query";
     drel.type(c.answer);
     ASSERT_TRUE(drel.read_until("解答欄", 20)) << drel.output.size();
@@ -209,18 +246,23 @@ TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
     const char* option;
     std::string picture;  // how an image begins
     std::string leave;    // what undoes the mode on the way out
+    const char* locale;
+    std::string too_few;  // the message of too few pixels
   };
   for (const Case& c : std::vector<Case>{
-           {"--graphics=sixel", "\x1bP0;1;0q", "\x1b[?8452l"},
-           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=A,q=2\x1b\\"},
+           {"--graphics=sixel", "\x1bP0;1;0q", "\x1b[?8452l", "LC_ALL=C.UTF-8",
+            "drel needs 480 x 300 pixels; this terminal has 420 x 320"},
+           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=A,q=2\x1b\\", "LC_ALL=ja_JP.UTF-8",
+            "drel には 480 x 300 ピクセルが必要です。この端末は 420 x 320 です"},
        }) {
     SCOPED_TRACE(c.option);
-    PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, true);
+    PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, Size{}, {c.locale});
     ASSERT_TRUE(drel.read_until(c.picture, 20));
-    // Below 80 x 25: the message instead of the picture (the kitty images deleted first).
+    // Too few pixels for a legible picture: the message instead (the kitty images deleted
+    // first).
     drel.output.clear();
-    drel.resize(60, 20, 480, 320);
-    ASSERT_TRUE(drel.read_until("drel needs 80 x 25 or more; this terminal is 60 x 20", 20));
+    drel.resize(70, 20, 420, 320);
+    ASSERT_TRUE(drel.read_until(c.too_few, 20));
     if (c.picture[1] == '_') {
       EXPECT_NE(drel.output.find("\x1b_Ga=d,"), std::string::npos);
     }

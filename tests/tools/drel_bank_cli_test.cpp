@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "bank_fixture.h"
-#include "shift_jis.h"
 #include "tests/support/drel_binary.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "help_text.h"
+#include "tools/drel_bank/help_text.h"
 
 namespace drel_bank {
 

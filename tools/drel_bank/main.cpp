@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "bank_build.h"
-#include "bank_check.h"
-#include "bank_list.h"
-#include "bank_source.h"
-#include "bank_template.h"
-#include "device_names.h"
-#include "diagnostic.h"
-#include "file_io.h"
-#include "file_kind.h"
-#include "help_text.h"
-#include "host/safe_file.h"
-#include "shift_jis.h"
-#include "variant_choice.h"
-#include "visible_text.h"
+#include "base/safe_file.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_list.h"
+#include "tools/drel_bank/bank_source.h"
+#include "tools/drel_bank/bank_template.h"
+#include "tools/drel_bank/device_names.h"
+#include "tools/drel_bank/diagnostic.h"
+#include "tools/drel_bank/file_io.h"
+#include "tools/drel_bank/file_kind.h"
+#include "tools/drel_bank/help_text.h"
+#include "tools/drel_bank/shift_jis.h"
+#include "tools/drel_bank/variant_choice.h"
+#include "tools/drel_bank/visible_text.h"
 
 namespace {
 
