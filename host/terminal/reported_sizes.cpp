@@ -1,6 +1,6 @@
 #include "host/terminal/reported_sizes.h"
 
-#include "host/messages.h"
+#include "host/frontend/messages.h"
 #include "host/terminal/picture_fit.h"
 #include "host/terminal/pixel_area.h"
 
