@@ -25,7 +25,7 @@ PictureWriter::PictureWriter(Graphics protocol, const TerminalGraphics& answers)
   }
 }
 
-std::string PictureWriter::update(const render::Frame& frame, const PixelArea& area) {
+PictureFit PictureWriter::fit_for(const PixelArea& area) const {
   int width = area.width, height = area.height;
   if (max_width_ > 0 && max_height_ > 0) {
     width = std::min(width, max_width_);
@@ -36,7 +36,11 @@ std::string PictureWriter::update(const render::Frame& frame, const PixelArea& a
   if (protocol_ == Graphics::sixel && area.cell_height > 0) {
     height = std::min(height, (area.height / area.cell_height - 1) * area.cell_height);
   }
-  const PictureFit fit = fit_picture(width, height);
+  return fit_picture(width, height);
+}
+
+std::string PictureWriter::update(const render::Frame& frame, const PixelArea& area) {
+  const PictureFit fit = fit_for(area);
   if (fit.width != fit_.width || area.cell_width != cell_width_ ||
       area.cell_height != cell_height_) {
     valid_ = false;

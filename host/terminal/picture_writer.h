@@ -35,6 +35,9 @@ class PictureWriter {
   // an image over a cleared screen; a cleared screen takes sixel images with it).
   std::string clear();
 
+  // The size the picture is shown at in `area`.
+  PictureFit fit_for(const PixelArea& area) const;
+
   // The size the picture is shown at.
   const PictureFit& fit() const { return fit_; }
 

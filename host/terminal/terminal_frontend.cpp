@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "base/exit_status.h"
+#include "host/frontend/messages.h"
 #include "host/terminal/graphics_start.h"
+#include "host/terminal/picture_fit.h"
+#include "host/terminal/pixel_area.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/terminfo_keys.h"
@@ -31,6 +33,11 @@ constexpr int kNeedRows = machine::kTextRows;
 
 std::string too_small_message(int columns, int rows) {
   return format_message(tr("drel needs 80 x 25 or more; this terminal is %d x %d"), columns, rows);
+}
+
+std::string too_few_pixels_message(int width, int height) {
+  return format_message(tr("drel needs %d x %d pixels; this terminal has %d x %d"), kLegibleWidth,
+                        kLegibleHeight, width, height);
 }
 
 // Idle for as long as it lives, also when the run ends by an exception (Machine::stop).
@@ -91,6 +98,14 @@ void TerminalFrontend::check_end(machine::Machine& machine) {
 }
 
 void TerminalFrontend::emit(const std::string& bytes) {
+  static constexpr std::string_view kBeginUpdate = "\x1b[?2026h";
+  const bool update = std::string_view(bytes).substr(0, kBeginUpdate.size()) == kBeginUpdate;
+  if (update) TerminalSession::set_update_open(true);
+  write_out(bytes);
+  if (update) TerminalSession::set_update_open(false);
+}
+
+void TerminalFrontend::write_out(const std::string& bytes) {
   const char* data = bytes.data();
   size_t n = bytes.size();
   while (n > 0) {
@@ -115,13 +130,21 @@ void TerminalFrontend::render(machine::Machine& machine) {
     writer_.invalidate();
   }
   if (picture_) {
-    // A picture needs the whole screen's cells. An unknown size (0 x 0) is taken to be large
-    // enough.
-    const bool small = columns_ > 0 && rows_ > 0 && (columns_ < kNeedColumns || rows_ < kNeedRows);
+    // A picture needs pixels, whatever the cells: a legible one in the text area. An unknown
+    // size (0 x 0) is taken to be large enough.
+    if (repaint) {
+      area_ = current_pixel_area(STDOUT_FILENO, answers_);
+      if (!area_.known()) {
+        area_ = assumed_pixel_area(columns_ > 0 ? columns_ : kNeedColumns,
+                                   rows_ > 0 ? rows_ : kNeedRows);
+      }
+      picture_->invalidate();
+    }
+    const bool small = !legible(picture_->fit_for(area_));
     if (small) {
       if (!too_small_ || repaint) {
         emit(picture_->clear());
-        emit(writer_.message(too_small_message(columns_, rows_), columns_));
+        emit(writer_.message(too_few_pixels_message(area_.width, area_.height), columns_));
       }
       too_small_ = true;
       drawn_ = true;
@@ -160,11 +183,6 @@ void TerminalFrontend::render(machine::Machine& machine) {
 }
 
 void TerminalFrontend::render_picture(machine::Machine& machine, bool repaint) {
-  if (repaint) {
-    area_ = current_pixel_area(STDOUT_FILENO, answers_);
-    if (!area_.known()) area_ = assumed_pixel_area(columns_, rows_);
-    picture_->invalidate();
-  }
   if (!repaint && drawn_ && machine.display_version() == shown_version_) return;
   shown_version_ = machine.display_version();
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
@@ -202,7 +220,7 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
   // The rest of an escape sequence comes at once; an ESC alone is the ESC key.
   while (parser_.waiting()) {
     pollfd more{STDIN_FILENO, POLLIN, 0};
-    if (poll(&more, 1, kEscapeMs) > 0) {
+    if (poll(&more, 1, parser_.wait_ms(kEscapeMs)) > 0) {
       if (!read_input(more.revents)) break;
     } else {
       parsed_.clear();
@@ -241,7 +259,8 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   std::string typed;
   const AmbiguousWidth width = probe_ambiguous_width(kProbeMs, typed);
   std::string typed_later;
-  start_graphics(frontend, graphics, typed_later);
+  std::string note;
+  start_graphics(frontend, graphics, typed_later, note);
   frontend.set_ambiguous_width(width_with_late_reports(width, typed_later, typed));
   frontend.feed_keys(typed);
   machine.set_host(&frontend);
@@ -249,6 +268,7 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   machine.set_host(nullptr);
   session.end();
   run.stopped_by_host = frontend.stopped();
+  if (run.error.empty()) run.error = note;
   return run;
 }
 

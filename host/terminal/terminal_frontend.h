@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/run_result.h"
+#include "host/frontend/run_result.h"
 #include "host/terminal/graphics_mode.h"
 #include "host/terminal/key_parser.h"
 #include "host/terminal/picture_writer.h"
@@ -43,6 +43,7 @@ class TerminalFrontend : public machine::HostHooks {
   void wait_for_input(int timeout_ms);
   bool read_input(short revents);
   void emit(const std::string& bytes);
+  void write_out(const std::string& bytes);
 
   ScreenWriter writer_;
   std::optional<PictureWriter> picture_;

@@ -4,7 +4,7 @@
 
 #include <term.h>
 
-#include "host/messages.h"
+#include "host/frontend/messages.h"
 
 namespace host {
 
@@ -62,6 +62,16 @@ void TerminalOutput::append_column(std::string& out, int row, int col) const {
   out += 'G';
 }
 
+void TerminalOutput::append_erase(std::string& out, int n) const {
+  if (ech_format == "\x1b[%p1%dX") {
+    out += "\x1b[";
+    out += std::to_string(n);
+    out += 'X';
+    return;
+  }
+  out += expand(ech_format, n, 0);
+}
+
 bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   const std::string cup = known ? capability("cup") : std::string();
   if (cup.empty()) {
@@ -89,10 +99,16 @@ bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   const std::string sgr0 = capability("sgr0"), clear = capability("clear");
   if (!sgr0.empty()) out.reset = sgr0;
   if (!clear.empty()) out.clear = clear;
+  out.erases_in_colour = tigetflag("bce") > 0;
+  out.ech_format = capability("ech");
   out.hide_cursor = civis;
   out.show_cursor = cnorm;
   out.enter = smcup + rmam + civis;
-  out.leave = out.reset + (rmcup.empty() ? out.clear : std::string()) + smam + cnorm + rmcup;
+  // The screen is cleared before the main screen comes back: invisible where there is an
+  // alternate screen, and where there is none, or a multiplexer keeps it off (GNU screen's
+  // default), the shell's prompt comes back at the top of a clean screen rather than over the
+  // sheet.
+  out.leave = out.reset + out.clear + smam + cnorm + rmcup;
   return true;
 }
 

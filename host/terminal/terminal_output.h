@@ -10,8 +10,8 @@ namespace host {
 struct TerminalOutput {
   // Alternate screen, autowrap off, cursor hidden.
   std::string enter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-  // Colours reset, autowrap and cursor back, main screen back (or, without one, a clear screen).
-  std::string leave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+  // Colours reset, the screen cleared, autowrap and cursor back, main screen back.
+  std::string leave = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
   std::string reset = "\x1b[0m";  // all attributes off
   std::string clear = "\x1b[2J";
   std::string hide_cursor = "\x1b[?25l";
@@ -20,6 +20,14 @@ struct TerminalOutput {
   // moves within a row with cup).
   bool ansi_cup = true, ansi_hpa = true;
   std::string cup, hpa;
+  // The terminal erases in the colours set (terminfo's bce), and can erase characters from the
+  // cursor on (ech, "ESC [ n X"): a screen is cleared in its own background and long blank runs
+  // erased rather than written.
+  bool erases_in_colour = true;
+  std::string ech_format = "\x1b[%p1%dX";
+
+  // The bytes that erase `n` characters from the cursor on (it stays where it is).
+  void append_erase(std::string& out, int n) const;
 
   // The bytes that move the cursor to (row, col), both from 0; to col of the row it is on.
   void append_move(std::string& out, int row, int col) const;

@@ -8,15 +8,16 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "base/exit_status.h"
+#include "host/frontend/messages.h"
 
 namespace host {
 
 namespace {
 
 // What takes the terminal and what hands it back (the terminal's own strings), kept where the
-// signal handlers can write them: the end of a synchronized update that may be open comes first.
+// signal handlers can write them; the end of a synchronized update comes first when one was begun
+// and not ended (a crash in the middle of a write).
 constexpr char kEndUpdate[] = "\x1b[?2026l";
 constexpr size_t kStringsSize = 256;
 char g_enter[kStringsSize];
@@ -36,6 +37,7 @@ volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_idle = 0;
 volatile sig_atomic_t g_end_signal = 0;
 volatile sig_atomic_t g_repaint = 0;
+volatile sig_atomic_t g_update_open = 0;
 const char* volatile g_leave_first = nullptr;
 
 // Every signal that can be caught and whose default action ends the process, but the crashes
@@ -66,6 +68,8 @@ void write_all(const char* data, size_t n) {
 
 // Async-signal-safe: strlen(), write() and tcsetattr() only.
 void hand_back() {
+  if (g_update_open) write_all(kEndUpdate, sizeof kEndUpdate - 1);
+  g_update_open = 0;
   if (const char* first = g_leave_first) write_all(first, std::strlen(first));
   write_all(g_leave, g_leave_size);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
@@ -154,10 +158,11 @@ bool TerminalSession::begin(const std::string& enter, const std::string& leave,
   g_raw.c_cc[VMIN] = 0;
   g_raw.c_cc[VTIME] = 0;
   g_enter_size = keep(g_enter, enter);
-  g_leave_size = keep(g_leave, kEndUpdate + leave);
+  g_leave_size = keep(g_leave, leave);
   g_end_signal = 0;
   g_repaint = 0;
   g_idle = 0;
+  g_update_open = 0;
 
   for_each_end_signal([](int sig) { install_with_info(sig, on_end_signal); });
   for (int sig : kCrashSignals) install(sig, on_crash, SA_RESETHAND);
@@ -191,6 +196,10 @@ bool TerminalSession::take_repaint() {
   if (!g_repaint) return false;
   g_repaint = 0;
   return true;
+}
+
+void TerminalSession::set_update_open(bool open) {
+  g_update_open = open ? 1 : 0;
 }
 
 void TerminalSession::set_leave_first(const char* bytes) {

@@ -33,6 +33,10 @@ class TerminalSession {
   // True once after the terminal changed its size, or came back after a stop.
   static bool take_repaint();
 
+  // A synchronized update (DEC mode 2026) is being written: handed back before it ended, the
+  // terminal gets its end first, so that every begin has exactly one end.
+  static void set_update_open(bool open);
+
   // Bytes written first whenever the terminal is handed back (a static string, or null): what
   // undoes the picture modes. Async-signal-safe to use.
   static void set_leave_first(const char* bytes);

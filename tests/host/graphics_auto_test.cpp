@@ -2,6 +2,7 @@
 // answers as a sixel terminal gets pictures, one that answers as a plain VT100 or not at all
 // gets cells (after the time-out, never a hang); either way the drill takes keys and quits.
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -19,19 +20,27 @@
 
 namespace {
 
-// drel on the slave side of a new pty of 80 x 25 cells (and 640 x 400 pixels when `pixels`), as
-// a terminal starts a program in it.
+// A terminal's size: cells, and pixels (0 when it keeps them to itself).
+struct Size {
+  int columns = 80, rows = 25, x_pixels = 640, y_pixels = 400;
+};
+
+// drel on the slave side of a new pty of `size`, as a terminal starts a program in it, with the
+// variables `env` ("NAME=VALUE") set.
 class PtyDrel {
  public:
-  PtyDrel(const std::vector<std::string>& args, bool pixels) {
+  PtyDrel(const std::vector<std::string>& args, bool pixels)
+      : PtyDrel(args, pixels ? Size{} : Size{80, 25, 0, 0}) {}
+  PtyDrel(const std::vector<std::string>& args, Size size,
+          const std::vector<std::string>& env = {}) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave = ptsname(master_);
     winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    ws.ws_xpixel = pixels ? 640 : 0;
-    ws.ws_ypixel = pixels ? 400 : 0;
+    ws.ws_col = static_cast<unsigned short>(size.columns);
+    ws.ws_row = static_cast<unsigned short>(size.rows);
+    ws.ws_xpixel = static_cast<unsigned short>(size.x_pixels);
+    ws.ws_ypixel = static_cast<unsigned short>(size.y_pixels);
     ioctl(master_, TIOCSWINSZ, &ws);
     pid_ = fork();
     if (pid_ == 0) {
@@ -45,6 +54,7 @@ class PtyDrel {
       setenv("TERM", "xterm-256color", 1);
       unsetenv("TMUX");
       unsetenv("STY");
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       std::vector<std::string> argv = {test_support::drel_path()};
       argv.insert(argv.end(), args.begin(), args.end());
       std::vector<char*> c_args;
@@ -92,6 +102,11 @@ class PtyDrel {
   void type(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  // True when drel is still running after `seconds` (it did not end meanwhile).
+  bool still_running(double seconds) {
+    read_until("\x1b[?1049l", seconds);
+    return waitpid(pid_, nullptr, WNOHANG) == 0;
+  }
   int finish() {
     read_until("\x1b[?1049l", 20);
     int status = 0;
@@ -109,30 +124,119 @@ class PtyDrel {
 };
 
 TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
+  constexpr char kSixelTerminal[] = "\x1b[?62;4;22c";
+  constexpr char kKittyTerminal[] = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
   struct Case {
     const char* name;
     std::string answer;  // empty: silent
-    bool pixels;
-    bool pictures;
+    Size size;
+    std::string picture;  // how the first image begins; empty: cells
+    bool note;            // a word at the end that the picture was too small to read
   };
   for (const Case& c : std::vector<Case>{
-           {"a sixel terminal", "\x1b[?62;4;22c", true, true},
-           {"a sixel terminal that keeps its pixel size to itself", "\x1b[?62;4;22c", false, false},
-           {"a VT100", "\x1b[?1;2c", true, false},
-           {"a terminal that answers nothing", "", true, false},
+           {"a sixel terminal", kSixelTerminal, {}, "\x1bP0;1;0q", false},
+           {"a sixel terminal that keeps its pixel size to itself",
+            kSixelTerminal,
+            {80, 25, 0, 0},
+            "",
+            false},
+           // Fewer cells than the screen's, but the pixels for the whole picture.
+           {"kitty's default window", kKittyTerminal, {71, 24, 641, 443}, "\x1b_Ga=T,", false},
+           {"a sixel terminal of 5 x 10 pixel cells", kSixelTerminal, {80, 25, 400, 250}, "", true},
+           {"a VT100", "\x1b[?1;2c", {}, "", false},
+           {"a terminal that answers nothing", "", {}, "", false},
        }) {
     SCOPED_TRACE(c.name);
-    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, c.pixels);
+    // The word at the end in Japanese, as every message under a Japanese locale.
+    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, c.size,
+                 {c.note ? "LC_ALL=ja_JP.UTF-8" : "LC_ALL=C.UTF-8"});
     ASSERT_TRUE(drel.read_until("\x1b[c", 20)) << "no device attributes query";
     if (!c.answer.empty()) drel.type(c.answer);
-    // The first screen: a sixel image, or the cells' text.
-    ASSERT_TRUE(drel.read_until(c.pictures ? "\x1bP0;1;0q" : "解答欄", 20)) << drel.output.size();
-    if (c.pictures) {
+    // The first screen: an image, or the cells' text.
+    const bool pictures = !c.picture.empty();
+    ASSERT_TRUE(drel.read_until(pictures ? c.picture : "解答欄", 20)) << drel.output.size();
+    if (pictures) {
       EXPECT_EQ(drel.output.find("解答欄"), std::string::npos);
     } else {
       EXPECT_EQ(drel.output.find("\x1bP"), std::string::npos);
+      EXPECT_EQ(drel.output.find("\x1b_Ga="), std::string::npos);
     }
     drel.type("q");
+    EXPECT_EQ(drel.finish(), 0);
+    if (c.note) {
+      EXPECT_TRUE(drel.read_until(
+          "drel: 画像は使いませんでした: この端末は 400 x 250 ピクセルで、画像が読めるには "
+          "480 x 300 ピクセルが必要です",
+          5));
+    }
+    // Every synchronized update begun is ended, once.
+    size_t begun = 0, ended = 0;
+    for (size_t at = 0; (at = drel.output.find("\x1b[?2026h", at)) != std::string::npos; ++at) {
+      ++begun;
+    }
+    for (size_t at = 0; (at = drel.output.find("\x1b[?2026l", at)) != std::string::npos; ++at) {
+      ++ended;
+    }
+    EXPECT_GT(begun, 0u);
+    EXPECT_EQ(begun, ended);
+  }
+}
+
+// Sizes no screen holds (once made drel die allocating a picture of gigabytes) give cells and one
+// line after the run saying why, in the user's language; answers that come late and broken are
+// no keys.
+TEST(GraphicsAuto, SizesThatCannotBeRightGiveCellsAndBrokenLateAnswersNoKeys) {
+  const bool japanese = newlocale(LC_MESSAGES_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  struct Case {
+    const char* name;
+    std::string answer;
+    int x_pixels, y_pixels;
+    std::vector<std::string> env;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {"cells of 99999 pixels",
+       "\x1b_Gi=31;OK\x1b\\\x1b[6;99999;99999t\x1b[?62;c",
+       0,
+       0,
+       {},
+       "drel: the terminal reports cells of 99999 x 99999 pixels"},
+      {"a window of 65535 pixels",
+       "\x1b[?62;4c",
+       65535,
+       65535,
+       {},
+       "drel: the terminal's window is 65535 x 65535 pixels"},
+      {"sixel images of 1 x 1",
+       "\x1b[?2;0;1;1S\x1b[?62;4c",
+       640,
+       400,
+       {},
+       "drel: the terminal draws sixel images of at most 1 x 1 pixels"},
+  };
+  if (japanese) {
+    cases.push_back({"in Japanese",
+                     "\x1b[?2;0;999999;999999S\x1b[?62;4c",
+                     640,
+                     400,
+                     {"LC_ALL=ja_JP.UTF-8"},
+                     "drel: 端末の sixel 画像は最大 999999 x 999999"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"},
+                 Size{80, 25, c.x_pixels, c.y_pixels}, c.env);
+    ASSERT_TRUE(drel.read_until("\x1b[c", 20)) << "no device attributes query";
+    drel.type(c.answer);
+    ASSERT_TRUE(drel.read_until("解答欄", 20)) << drel.output.size();
+    EXPECT_EQ(drel.output.find("\x1bP"), std::string::npos);
+    // A kitty error cut off, and device attributes cut short, long after the probe: no key.
+    drel.type("\x1b_Gi=31;EINVAL:bad");
+    EXPECT_TRUE(drel.still_running(0.5));
+    drel.type("\x1b[?62;4");
+    EXPECT_TRUE(drel.still_running(0.5));
+    drel.type("q");
+    EXPECT_TRUE(drel.read_until(c.says, 20));
     EXPECT_EQ(drel.finish(), 0);
   }
 }
@@ -142,18 +246,23 @@ TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
     const char* option;
     std::string picture;  // how an image begins
     std::string leave;    // what undoes the mode on the way out
+    const char* locale;
+    std::string too_few;  // the message of too few pixels
   };
   for (const Case& c : std::vector<Case>{
-           {"--graphics=sixel", "\x1bP0;1;0q", "\x1b[?8452l"},
-           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=A,q=2\x1b\\"},
+           {"--graphics=sixel", "\x1bP0;1;0q", "\x1b[?8452l", "LC_ALL=C.UTF-8",
+            "drel needs 480 x 300 pixels; this terminal has 420 x 320"},
+           {"--graphics=kitty", "\x1b_Ga=T,", "\x1b_Ga=d,d=A,q=2\x1b\\", "LC_ALL=ja_JP.UTF-8",
+            "drel には 480 x 300 ピクセルが必要です。この端末は 420 x 320 です"},
        }) {
     SCOPED_TRACE(c.option);
-    PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, true);
+    PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, Size{}, {c.locale});
     ASSERT_TRUE(drel.read_until(c.picture, 20));
-    // Below 80 x 25: the message instead of the picture (the kitty images deleted first).
+    // Too few pixels for a legible picture: the message instead (the kitty images deleted
+    // first).
     drel.output.clear();
-    drel.resize(60, 20, 480, 320);
-    ASSERT_TRUE(drel.read_until("drel needs 80 x 25 or more; this terminal is 60 x 20", 20));
+    drel.resize(70, 20, 420, 320);
+    ASSERT_TRUE(drel.read_until(c.too_few, 20));
     if (c.picture[1] == '_') {
       EXPECT_NE(drel.output.find("\x1b_Ga=d,"), std::string::npos);
     }

@@ -51,17 +51,18 @@ class Tmux {
  public:
   // Runs drel with `args` in a detached session of 80 x 25 (or `rows`), with the environment
   // variables `env` ("NAME=VALUE ...", or "-u NAME" to remove one), after the shell commands
-  // `before`.
+  // `before`; inside the command `inside` (a multiplexer run in the pane) when one is given.
   explicit Tmux(const std::vector<std::string>& args,
                 const std::string& env = "COLORTERM=truecolor", int rows = 25,
-                const std::string& before = "") {
+                const std::string& before = "", const std::string& inside = "") {
     socket_ = "drel-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_);
     // drel's messages in English unless the test asks for a language.
     const std::string locale = env.find("LC_ALL=") == std::string::npos ? " LC_ALL=C.UTF-8" : "";
     std::string drel = "env -u LANGUAGE " + env + locale + " " + quote(test_support::drel_path()) +
                        " --program-dir=" + quote(DREL_SOURCE_DATA_DIR);
     for (const std::string& a : args) drel += " " + quote(a);
-    const std::string pane = before + drel + "; echo EXIT=$?; stty -a; sleep 600";
+    const std::string run = drel + "; echo EXIT=$?; stty -a; sleep 600";
+    const std::string pane = before + (inside.empty() ? run : inside + " sh -c " + quote(run));
     tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -s t " + quote(pane));
     tmux("set -s escape-time 10");
   }
@@ -258,6 +259,40 @@ TEST(TerminalTmux, AWholePaperAnsweredMarkedAndQuit) {
   const std::string after = t.screen();
   EXPECT_EQ(after.find("解答欄"), std::string::npos) << "the main screen is back";
   expect_sane_tty(after);
+}
+
+// Where the multiplexer keeps the alternate screen off (GNU screen's default; tmux's option), the
+// shell's prompt comes back at the top of a cleared screen, not over the sheet's remains.
+TEST(TerminalTmux, WithoutAnAlternateScreenTheShellComesBackToACleanScreen) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    const char* name;
+    std::string before, inside;
+  };
+  const std::string conf = testing::TempDir() + "drel-screenrc";
+  std::ofstream(conf) << "altscreen off\nstartup_message off\nhardstatus off\n";
+  std::vector<Case> cases = {{"tmux, alternate-screen off", "read go; ", ""}};
+  int status = -1;
+  shell("screen -v", &status);
+  if (status == 0 || status == 1) cases.push_back({"GNU screen", "", "screen -c " + quote(conf)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tmux t({"/Q1"}, "COLORTERM=truecolor", 25, c.before, c.inside);
+    if (!c.before.empty()) {
+      t.tmux("set -g alternate-screen off");
+      t.keys("go Enter");
+    }
+    ASSERT_TRUE(t.wait_for("解答欄"));
+    t.keys("q");
+    ASSERT_TRUE(t.wait_for("icanon"));
+    const std::vector<std::string> rows = lines_of(t.screen());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "EXIT=0");
+    for (const std::string& row : rows) {
+      EXPECT_EQ(row.find("問"), std::string::npos) << row;
+      EXPECT_EQ(row.find("解答欄"), std::string::npos) << row;
+    }
+  }
 }
 
 TEST(TerminalTmux, ABankFailureIsShownThenLeftOnStandardError) {
