@@ -2,7 +2,7 @@
 _drel_bank() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands='new build check list source show help'
+  local commands='new build check list source show package help'
   # readline splits "--name=value" at "=": complete the value as after "--name value".
   if [[ $cur == = ]]; then
     cur=''
@@ -15,13 +15,25 @@ _drel_bank() {
   fi
   local command=${COMP_WORDS[1]}
   case $prev in
-    -o | --output)
+    -o | --output | --def)
       COMPREPLY=($(compgen -f -- "$cur"))
       compopt -o filenames 2>/dev/null
       return 0
       ;;
     --format)
       COMPREPLY=($(compgen -W 'text json' -- "$cur"))
+      return 0
+      ;;
+    --scorm)
+      COMPREPLY=($(compgen -W '1.2 2004' -- "$cur"))
+      return 0
+      ;;
+    --site)
+      COMPREPLY=($(compgen -d -- "$cur"))
+      compopt -o filenames 2>/dev/null
+      return 0
+      ;;
+    --title)
       return 0
       ;;
     --question)
@@ -39,6 +51,7 @@ _drel_bank() {
     build) options='-o --output --no-wrap --format --help' ;;
     source) options='-o --output --warnings --help' ;;
     show) options='--question --variant --set --warnings --help' ;;
+    package) options='-o --output --def --title --scorm --site --help' ;;
     help)
       ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "${commands% help}" -- "$cur"))
       return 0

@@ -197,7 +197,8 @@ TEST(DrelBankCli, ShowFallsBackToTheLastVariantForAHighSet) {
 }
 
 TEST(DrelBankCli, HelpForEveryCommand) {
-  for (const char* command : {"", "check ", "build ", "source ", "show ", "new ", "list "}) {
+  for (const char* command :
+       {"", "check ", "build ", "source ", "show ", "new ", "list ", "package "}) {
     CliRun run = drel_bank(std::string(command) + "--help");
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.output.rfind("Usage: drel-bank", 0), 0u) << command;
