@@ -18,6 +18,7 @@
 #include "host/options.h"
 #include "host/process_setup.h"
 #include "host/program.h"
+#include "host/record/recorder.h"
 #include "host/run_outputs.h"
 #include "host/run_report.h"
 #include "host/terminal/terminal_frontend.h"
@@ -115,12 +116,29 @@ int main(int argc, char** argv) {
   }
   machine.set_trace(outputs.trace());
 
+  // The learner's record of each marked paper: the terminal and the window keep the user's own,
+  // a headless run only the file --history names.
+  std::optional<record::Recorder> recorder;
+  const std::optional<std::string> history =
+      record::history_path(options.history, *frontend != host::Frontend::headless);
+  if (history) {
+    recorder.emplace(*history, host::bank_host_path(host_args, config->program_dir),
+                     host::frontend_name(*frontend));
+    machine.set_observer(&recorder->observer());
+  }
+
   const host::RunResult result =
       run_frontend(*frontend, machine, options, std::move(script), outputs.dump());
+  machine.set_observer(nullptr);
   // After a faulty bank's messages: where drel-bank finds its first fault.
   auto bank_fault = [&](int status) {
     if (status != host::kExitBankRefused) return std::string();
     return host::bank_fault_line(host::bank_host_path(host_args, config->program_dir));
   };
-  return host::report_run(machine, result, outputs, bank_fault);
+  int status = host::report_run(machine, result, outputs, bank_fault);
+  if (recorder && !recorder->error().empty()) {
+    std::fprintf(stderr, "drel: %s\n", recorder->error().c_str());
+    if (status == 0) status = host::kExitCannotWrite;
+  }
+  return status;
 }
