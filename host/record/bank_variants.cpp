@@ -25,6 +25,7 @@ std::optional<BankVariants> bank_variants(const std::string& bytes) {
   const drel_bank::CheckResult bank = drel_bank::check_bank(bytes);
   BankVariants out;
   out.title = bank.index.title;
+  if (!bank.text.lines.empty()) out.title_line = bank.text.lines[0].bytes;
   for (int q = 0; q < 24; ++q) {
     const int count = bank.index.variant_count[static_cast<size_t>(q)];
     if (count < 1) return std::nullopt;

@@ -19,7 +19,8 @@ struct Variant {
 };
 
 struct BankVariants {
-  std::string title;  // Shift-JIS, as line 1 gives it
+  std::string title;       // Shift-JIS, as line 1 gives it (cut at its first blank)
+  std::string title_line;  // line 1 as it stands
   std::array<std::vector<Variant>, 24> questions;
   // (question, variant) of a header line, both 0-based.
   std::unordered_map<int, std::pair<int, int>> by_header_line;
