@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "machine/charset/charset.h"
+#include "base/charset/charset.h"
 #include "machine/config.h"
 
 namespace machine {

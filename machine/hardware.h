@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machine/buzzer.h"
-#include "machine/crt.h"
+#include "machine/crtc.h"
 #include "machine/display_state.h"
 #include "machine/graphics.h"
 #include "machine/kcg.h"

@@ -21,9 +21,12 @@ struct Picture {
   }
 };
 
-// The frame at width x height, each picture pixel the frame pixel nearest its top left corner:
-// (x * 640 / width, y * 400 / height). At a whole multiple of 640 x 400 every frame pixel becomes
-// a square of that many pixels; below 640 x 400 whole pixel columns and rows are left out.
+// The frame at width x height. At 640 x 400 or more each picture pixel is the frame pixel nearest
+// its top left corner, (x * 640 / width, y * 400 / height): at a whole multiple every frame pixel
+// becomes a square of that many pixels. Below, each picture pixel stands for the frame pixels
+// from there to the next one's, and takes the first of them (row by row) that is ink, a colour
+// other than the commonest of its 8 x 16 block, or else that commonest one: no stroke is lost,
+// however thin (strokes closer than the reduction may touch).
 void scale_frame(const Frame& frame, int width, int height, Picture& picture);
 
 }  // namespace render

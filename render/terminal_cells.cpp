@@ -6,7 +6,7 @@
 
 #include "machine/font_rom.h"
 
-#include "machine/charset/charset.h"
+#include "base/charset/charset.h"
 #include "render/text_cells.h"
 
 namespace render {

@@ -1,6 +1,6 @@
 #include "render/text_cells.h"
 
-#include "machine/charset/charset.h"
+#include "base/charset/charset.h"
 
 namespace render {
 

@@ -1,6 +1,6 @@
 #include "render/text_dump.h"
 
-#include "machine/charset/charset.h"
+#include "base/charset/charset.h"
 #include "render/text_cells.h"
 
 namespace render {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "host/bank_fault.h"
-#include "host/exit_status.h"
-#include "host/headless.h"
-#include "host/help_text.h"
-#include "host/key_script.h"
-#include "host/machine_setup.h"
-#include "host/messages.h"
-#include "host/options.h"
-#include "host/process_setup.h"
-#include "host/program.h"
-#include "host/run_outputs.h"
-#include "host/run_report.h"
+#include "base/exit_status.h"
+#include "host/app/bank_fault.h"
+#include "host/app/help_text.h"
+#include "host/app/machine_setup.h"
+#include "host/app/process_setup.h"
+#include "host/app/run_outputs.h"
+#include "host/app/run_report.h"
+#include "host/frontend/messages.h"
+#include "host/frontend/options.h"
+#include "host/headless/headless.h"
+#include "host/headless/key_script.h"
+#include "host/program/program.h"
 #include "machine/machine.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_table.h"
+#include "host/frontend/key_table.h"
 #include "machine/display_state.h"
 #include "machine/machine.h"
 #include "render/frame.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/console_echo.h"
-#include "host/exit_status.h"
-#include "host/machine_setup.h"
-#include "host/options.h"
-#include "host/program.h"
+#include "base/exit_status.h"
+#include "host/app/machine_setup.h"
+#include "host/frontend/console_echo.h"
+#include "host/frontend/options.h"
+#include "host/program/program.h"
 #include "machine/machine.h"
 #include "web/page_frontend.h"
 #include "web/page_host.h"

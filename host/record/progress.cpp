@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "host/messages.h"
+#include "host/frontend/messages.h"
 
 namespace record {
 

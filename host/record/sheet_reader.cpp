@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "machine/charset/charset.h"
+#include "base/charset/charset.h"
 #include "render/text_cells.h"
 
 namespace record {

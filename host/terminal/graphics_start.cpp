@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/messages.h"
+#include "host/frontend/messages.h"
 #include "host/terminal/kitty_encoder.h"
 #include "host/terminal/picture_fit.h"
 #include "host/terminal/picture_writer.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_table.h"
+#include "host/frontend/key_table.h"
 
 namespace host {
 

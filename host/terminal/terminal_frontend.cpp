@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "base/exit_status.h"
+#include "host/frontend/messages.h"
 #include "host/terminal/graphics_start.h"
 #include "host/terminal/picture_fit.h"
 #include "host/terminal/pixel_area.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/run_result.h"
+#include "host/frontend/run_result.h"
 #include "host/terminal/graphics_mode.h"
 #include "host/terminal/key_parser.h"
 #include "host/terminal/picture_writer.h"

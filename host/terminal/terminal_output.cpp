@@ -4,7 +4,7 @@
 
 #include <term.h>
 
-#include "host/messages.h"
+#include "host/frontend/messages.h"
 
 namespace host {
 

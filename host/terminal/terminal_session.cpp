@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "base/exit_status.h"
+#include "host/frontend/messages.h"
 
 namespace host {
 

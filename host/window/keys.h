@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/key_table.h"
+#include "host/frontend/key_table.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "base/exit_status.h"
+#include "host/frontend/messages.h"
 #include "host/window/quiet_stderr.h"
 #include "host/window/run_window.h"
 #include "host/window/stop_signals.h"

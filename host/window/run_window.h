@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "host/options.h"
-#include "host/run_result.h"
+#include "host/frontend/options.h"
+#include "host/frontend/run_result.h"
 #include "machine/machine.h"
 
 namespace host {

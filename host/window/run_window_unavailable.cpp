@@ -1,6 +1,6 @@
 // run_window for a drel built without SDL2 (DREL_WINDOW off).
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "base/exit_status.h"
+#include "host/frontend/messages.h"
 #include "host/window/run_window.h"
 
 namespace host {

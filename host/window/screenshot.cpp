@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "host/png_file.h"
+#include "host/frontend/png_file.h"
 
 namespace host {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "host/exit_status.h"
-#include "host/png_file.h"
+#include "base/exit_status.h"
+#include "host/frontend/png_file.h"
 #include "host/window/keys.h"
 #include "host/window/screenshot.h"
 #include "host/window/stop_signals.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_table.h"
+#include "host/frontend/key_table.h"
 #include "host/window/audio.h"
 #include "host/window/tone.h"
 #include "machine/display_state.h"

@@ -1,4 +1,4 @@
-// The window's icon: Drel's own (host/desktop/drel.svg, as the 64 x 64 PNG of the hicolor
+// The window's icon: Drel's own (share/desktop/drel.svg, as the 64 x 64 PNG of the hicolor
 // icons), built into the program.
 #pragma once
 

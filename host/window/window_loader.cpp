@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/exit_status.h"
-#include "host/program_dir.h"
+#include "base/exit_status.h"
+#include "host/frontend/program_dir.h"
 #include "host/window/run_window.h"
 #include "host/window/window_module.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "host/safe_file.h"
-#include "machine/charset/charset.h"
+#include "base/charset/charset.h"
+#include "base/safe_file.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "bank_build.h"
-#include "bank_check.h"
-#include "bank_list.h"
-#include "bank_source.h"
-#include "bank_template.h"
-#include "diagnostic.h"
-#include "screen_glyphs.h"
-#include "shift_jis.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_list.h"
+#include "tools/drel_bank/bank_source.h"
+#include "tools/drel_bank/bank_template.h"
+#include "tools/drel_bank/diagnostic.h"
+#include "tools/drel_bank/screen_glyphs.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <memory>
 
+#include "base/exit_status.h"
 #include "crt/startup.h"
-#include "host/console_echo.h"
-#include "host/exit_status.h"
+#include "host/frontend/console_echo.h"
 #include "host/terminal/screen_writer.h"
 #include "machine/machine.h"
 #include "render/frame.h"

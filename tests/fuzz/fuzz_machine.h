@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/headless/key_script.h"
 #include "machine/config.h"
 
 namespace fuzz {

@@ -1,6 +1,6 @@
 // The program's console echoed on standard error: readable text, nothing the host's terminal would
 // act on.
-#include "host/console_echo.h"
+#include "host/frontend/console_echo.h"
 
 #include <gtest/gtest.h>
 

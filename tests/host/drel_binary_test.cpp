@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/exit_status.h"
+#include "base/exit_status.h"
 #include "tests/support/drel_binary.h"
 #include "tests/support/temp_folder.h"
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/safe_file.h"
+#include "base/safe_file.h"
 #include "tests/support/drel_binary.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,8 +1,8 @@
-#include "host/key_script.h"
+#include "host/headless/key_script.h"
 
 #include <gtest/gtest.h>
 
-#include "host/key_table.h"
+#include "host/frontend/key_table.h"
 
 namespace {
 

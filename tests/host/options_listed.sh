@@ -63,10 +63,10 @@ check_drel() {
   local help man bash zsh
   help=$("$program" --help | sed -n '/^Host options:/,/^$/p' | help_entries | sorted)
   [[ -n $help ]] || { echo "FAIL: drel --help lists no host option"; exit 1; }
-  man=$(sed -n '/^\.Ss Host options/,/^\.Ss /p' "$src/host/man/drel.1" | man_items | sorted)
-  bash=$(bash_offers "$src/host/completion/drel.bash" drel - | sed 's/=$//' | grep -vx -- '--' |
+  man=$(sed -n '/^\.Ss Host options/,/^\.Ss /p' "$src/share/man/drel.1" | man_items | sorted)
+  bash=$(bash_offers "$src/share/completion/drel.bash" drel - | sed 's/=$//' | grep -vx -- '--' |
     sorted)
-  zsh=$(zsh_options <"$src/host/completion/_drel" | sorted)
+  zsh=$(zsh_options <"$src/share/completion/_drel" | sorted)
   compare "host options" "drel(1)" "$help" "$man"
   compare "host options" "drel.bash" "$help" "$bash"
   compare "host options" "_drel" "$help" "$zsh"
@@ -75,7 +75,7 @@ check_drel() {
 # The top-level tag list of drel-bank(1)'s DESCRIPTION: "COMMAND" per command, and
 # "COMMAND OPTION" for each option of the command's own list.
 bank_man_entries() {
-  sed -n '/^\.Sh DESCRIPTION/,/^\.S[sh] /p' "$src/tools/drel_bank/man/drel-bank.1" | awk '
+  sed -n '/^\.Sh DESCRIPTION/,/^\.S[sh] /p' "$src/share/man/drel-bank.1" | awk '
     /^\.Bl/ { depth++; next }
     /^\.El/ { depth--; next }
     depth == 1 && /^\.It Cm / { command = $3; print command; next }
@@ -91,12 +91,12 @@ bank_man_entries() {
 # The lines of one command's branch of _drel-bank's case.
 bank_zsh_branch() {  # COMMAND
   awk -v c="$1" '$0 ~ "^  " c "\\)" { on = 1 } on { print } on && /;;/ { exit }' \
-    "$src/tools/drel_bank/completion/_drel-bank"
+    "$src/share/completion/_drel-bank"
 }
 
 check_drel_bank() {
-  local bash_script=$src/tools/drel_bank/completion/drel-bank.bash
-  local zsh_script=$src/tools/drel_bank/completion/_drel-bank
+  local bash_script=$src/share/completion/drel-bank.bash
+  local zsh_script=$src/share/completion/_drel-bank
   local help_text commands man_entries
   help_text=$("$program" --help)
   # "help COMMAND" is taken too, as "COMMAND --help".
@@ -120,7 +120,7 @@ check_drel_bank() {
     text_options | sorted)
   compare "drel-bank's own options" "drel-bank(1)" "$global" \
     "$(sed -n '/^\.Ss Options of every command/,/^\.S[sh] /p' \
-      "$src/tools/drel_bank/man/drel-bank.1" | man_items | sorted)"
+      "$src/share/man/drel-bank.1" | man_items | sorted)"
   compare "drel-bank's own options" "drel-bank.bash" "$global" \
     "$(bash_offers "$bash_script" drel-bank - | sorted)"
   compare "drel-bank's own options" "_drel-bank" "$global" \

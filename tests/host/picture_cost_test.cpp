@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/program.h"
+#include "host/program/program.h"
 #include "host/terminal/picture_writer.h"
 #include "machine/machine.h"
 #include "render/frame.h"

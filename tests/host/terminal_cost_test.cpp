@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/program.h"
+#include "host/program/program.h"
 #include "host/terminal/screen_writer.h"
 #include "machine/machine.h"
 #include "render/terminal_cells.h"

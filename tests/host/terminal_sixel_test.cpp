@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "render/picture.h"
 #include "render/png.h"
 #include "tests/drill/fixture_bank.h"
 #include "tests/host/virtual_display.h"
@@ -42,19 +43,20 @@ bool eventually(const std::function<bool()>& condition) {
 }
 
 // Empty when the top left of the text area is `frame` as a picture `width` pixels wide (8:5),
-// each pixel the frame's pixel nearest its top left corner, every channel within the tolerance;
-// else where it first is not.
+// scaled as the front end scales it, every channel within the tolerance; else where it first is
+// not.
 std::string compare(const std::vector<uint8_t>& rgb, int width, int height,
                     const render::Frame& frame, int picture_width) {
   const int picture_height = picture_width * render::kFrameHeight / render::kFrameWidth;
   if (width < picture_width || height < picture_height) {
     return "text area of " + std::to_string(width) + " x " + std::to_string(height);
   }
+  render::Picture picture;
+  render::scale_frame(frame, picture_width, picture_height, picture);
   for (int y = 0; y < picture_height; ++y) {
     for (int x = 0; x < picture_width; ++x) {
       const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-      const render::Rgb want = frame.pixel(x * render::kFrameWidth / picture_width,
-                                           y * render::kFrameHeight / picture_height);
+      const render::Rgb want = picture.pixel(x, y);
       if (std::abs(p[0] - want.r) > kTolerance || std::abs(p[1] - want.g) > kTolerance ||
           std::abs(p[2] - want.b) > kTolerance) {
         return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +

@@ -354,7 +354,7 @@ TEST_F(WindowFrontend, TheWindowsIconIsDrelsOwnPicture) {
   std::vector<uint8_t> picture;
   int width = 0, height = 0;
   std::string why;
-  ASSERT_TRUE(render::read_png_rgb(DREL_SOURCE_DIR "/host/desktop/icons/64x64/drel.png", picture,
+  ASSERT_TRUE(render::read_png_rgb(DREL_SOURCE_DIR "/share/desktop/icons/64x64/drel.png", picture,
                                    width, height, &why))
       << why;
   ASSERT_EQ(icon.width, width);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "render/frame.h"
+#include "render/picture.h"
 #include "render/terminal_cells.h"
 #include "render/text_dump.h"
 #include "screen_writer.h"
@@ -39,6 +40,21 @@ void BM_RenderFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The busy screen's frame at the sizes a terminal shows it: scale 2, and below scale 1 (560 x
+// 350, 480 x 300), where every picture pixel looks for ink among the frame pixels it stands for.
+void BM_ScaleFrame(benchmark::State& state) {
+  auto s = busy_screen();
+  render::Frame frame;
+  render::render_frame(*s, frame);
+  render::Picture picture;
+  const int width = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    render::scale_frame(frame, width, width * 5 / 8, picture);
+    benchmark::DoNotOptimize(picture.rgb.data());
+  }
+}
+BENCHMARK(BM_ScaleFrame)->Arg(1280)->Arg(560)->Arg(480)->Unit(benchmark::kMillisecond);
 
 // The terminal's cells of the busy screen, and of a plane of fine shapes in every cell (the
 // worst case for finding large lettering: every cell a block pattern, every column in use).

@@ -1,6 +1,6 @@
 #include "tests/support/scripted_keys.h"
 
-#include "host/exit_status.h"
+#include "base/exit_status.h"
 
 namespace test_support {
 

@@ -1,10 +1,10 @@
 // Building banks from UTF-8 sources, and writing banks back as sources.
 #include <gtest/gtest.h>
 
-#include "bank_build.h"
 #include "bank_fixture.h"
-#include "bank_lines.h"
-#include "bank_source.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_lines.h"
+#include "tools/drel_bank/bank_source.h"
 
 namespace drel_bank::testing {
 namespace {

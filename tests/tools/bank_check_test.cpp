@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "bank_check.h"
 #include "bank_fixture.h"
+#include "tools/drel_bank/bank_check.h"
 
 namespace drel_bank::testing {
 namespace {

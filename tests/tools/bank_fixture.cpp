@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "bank_lines.h"
-#include "diagnostic.h"
-#include "shift_jis.h"
+#include "tools/drel_bank/bank_lines.h"
+#include "tools/drel_bank/diagnostic.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank::testing {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
+#include "tools/drel_bank/diagnostic.h"
 
 namespace drel_bank::testing {
 

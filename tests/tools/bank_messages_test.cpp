@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "bank_build.h"
-#include "bank_check.h"
 #include "bank_fixture.h"
-#include "bank_lines.h"
-#include "visible_text.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_lines.h"
+#include "tools/drel_bank/visible_text.h"
 
 namespace drel_bank::testing {
 namespace {

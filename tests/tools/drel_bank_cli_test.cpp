@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "bank_fixture.h"
-#include "shift_jis.h"
 #include "tests/support/drel_binary.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank::testing {
 namespace {
@@ -197,7 +197,8 @@ TEST(DrelBankCli, ShowFallsBackToTheLastVariantForAHighSet) {
 }
 
 TEST(DrelBankCli, HelpForEveryCommand) {
-  for (const char* command : {"", "check ", "build ", "source ", "show ", "new ", "list "}) {
+  for (const char* command :
+       {"", "check ", "build ", "source ", "show ", "new ", "list ", "package "}) {
     CliRun run = drel_bank(std::string(command) + "--help");
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.output.rfind("Usage: drel-bank", 0), 0u) << command;

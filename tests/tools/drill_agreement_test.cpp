@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "bank_build.h"
-#include "bank_check.h"
 #include "bank_fixture.h"
-#include "shift_jis.h"
 #include "tests/support/drel_binary.h"
 #include "tests/support/temp_folder.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank::testing {
 namespace {

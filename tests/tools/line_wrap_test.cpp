@@ -2,10 +2,10 @@
 // error.
 #include <gtest/gtest.h>
 
-#include "bank_build.h"
 #include "bank_fixture.h"
-#include "bank_lines.h"
-#include "shift_jis.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_lines.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank::testing {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <set>
 
-#include "bank_build.h"
-#include "bank_check.h"
 #include "bank_fixture.h"
-#include "variant_choice.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/variant_choice.h"
 
 namespace drel_bank::testing {
 namespace {

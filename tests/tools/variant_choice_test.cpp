@@ -1,9 +1,9 @@
 // Which variant the drill shows, and what it shows of it.
 #include <gtest/gtest.h>
 
-#include "bank_check.h"
 #include "bank_fixture.h"
-#include "variant_choice.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/variant_choice.h"
 
 namespace drel_bank::testing {
 namespace {

@@ -1,11 +1,11 @@
-#include "bank_build.h"
+#include "tools/drel_bank/bank_build.h"
 
-#include "bank_check.h"
-#include "bank_lines.h"
-#include "file_kind.h"
-#include "line_wrap.h"
-#include "screen_glyphs.h"
-#include "shift_jis.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_lines.h"
+#include "tools/drel_bank/file_kind.h"
+#include "tools/drel_bank/line_wrap.h"
+#include "tools/drel_bank/screen_glyphs.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank {
 

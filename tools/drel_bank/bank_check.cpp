@@ -1,12 +1,12 @@
-#include "bank_check.h"
+#include "tools/drel_bank/bank_check.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "file_kind.h"
-#include "screen_glyphs.h"
-#include "shift_jis.h"
+#include "tools/drel_bank/file_kind.h"
+#include "tools/drel_bank/screen_glyphs.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank {
 

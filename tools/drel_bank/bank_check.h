@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bank_lines.h"
-#include "diagnostic.h"
+#include "tools/drel_bank/bank_lines.h"
+#include "tools/drel_bank/diagnostic.h"
 
 namespace drel_bank {
 

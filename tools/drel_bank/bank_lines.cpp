@@ -1,4 +1,4 @@
-#include "bank_lines.h"
+#include "tools/drel_bank/bank_lines.h"
 
 namespace drel_bank {
 

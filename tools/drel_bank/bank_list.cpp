@@ -1,7 +1,7 @@
-#include "bank_list.h"
+#include "tools/drel_bank/bank_list.h"
 
-#include "shift_jis.h"
-#include "variant_choice.h"
+#include "tools/drel_bank/shift_jis.h"
+#include "tools/drel_bank/variant_choice.h"
 
 namespace drel_bank {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "bank_check.h"
-#include "diagnostic.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/diagnostic.h"
 
 namespace drel_bank {
 

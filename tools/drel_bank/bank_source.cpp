@@ -1,9 +1,9 @@
-#include "bank_source.h"
+#include "tools/drel_bank/bank_source.h"
 
-#include "bank_check.h"
-#include "bank_lines.h"
-#include "screen_glyphs.h"
-#include "shift_jis.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_lines.h"
+#include "tools/drel_bank/screen_glyphs.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank {
 

@@ -1,6 +1,6 @@
-#include "bank_template.h"
+#include "tools/drel_bank/bank_template.h"
 
-#include "bank_lines.h"
+#include "tools/drel_bank/bank_lines.h"
 
 namespace drel_bank {
 

@@ -1,4 +1,4 @@
-#include "device_names.h"
+#include "tools/drel_bank/device_names.h"
 
 namespace drel_bank {
 

@@ -1,4 +1,4 @@
-#include "diagnostic.h"
+#include "tools/drel_bank/diagnostic.h"
 
 #include <libintl.h>
 
@@ -12,7 +12,7 @@
 #include <map>
 #include <system_error>
 
-#include "visible_text.h"
+#include "tools/drel_bank/visible_text.h"
 
 namespace drel_bank {
 

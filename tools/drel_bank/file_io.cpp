@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "tools/drel_bank/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "diagnostic.h"
-#include "host/safe_file.h"
+#include "base/safe_file.h"
+#include "tools/drel_bank/diagnostic.h"
 
 namespace drel_bank {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "diagnostic.h"
+#include "tools/drel_bank/diagnostic.h"
 
 namespace drel_bank {
 

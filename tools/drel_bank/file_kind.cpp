@@ -1,6 +1,6 @@
-#include "file_kind.h"
+#include "tools/drel_bank/file_kind.h"
 
-#include "shift_jis.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank {
 

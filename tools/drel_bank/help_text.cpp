@@ -1,4 +1,4 @@
-#include "help_text.h"
+#include "tools/drel_bank/help_text.h"
 
 namespace drel_bank {
 
@@ -20,6 +20,7 @@ Commands:
   source BANK [-o FILE]                 write a bank back as UTF-8 source
   show BANK --question N [--variant V | --set S]
                                         show a variant as the drill shows it
+  package BANK -o ZIP                   a course package for a learning platform (SCORM)
 
 Run "drel-bank COMMAND --help" (or -h) for the details of a command, and "drel-bank --version"
 (or -V) for the version. Messages are in Japanese under a Japanese locale (LANGUAGE, LC_ALL,
@@ -44,6 +45,7 @@ Drel の問題集テキストを検査し、作り、表示します。問題集
   source 問題集 [-o ファイル]            問題集を UTF-8 のソースに戻す
   show 問題集 --question N [--variant V | --set S]
                                         変種を Drel と同じように表示する
+  package 問題集 -o ZIP                 学習管理システム用の教材パッケージ (SCORM) を作る
 
 各コマンドの詳細は "drel-bank コマンド --help" (-h) で、版は "drel-bank --version" (-V) で。
 日本語のロケール (gettext の読む LANGUAGE、LC_ALL、LC_MESSAGES、LANG) ではメッセージは日本語に
@@ -325,6 +327,63 @@ constexpr const char* list_ja = R"(使い方: drel-bank list 問題集
 や読めない問題集は 2。
 )";
 
+constexpr const char* package_en =
+    R"(Usage: drel-bank package BANK -o ZIP [--def FILE]... [--title TEXT] [--scorm=1.2|2004]
+                         [--site DIR]
+
+Writes a course package that a learning platform (a school's LMS) imports: a zip archive with
+imsmanifest.xml at its root (one sharable content object, the web page as its launch file, the
+course's title), the page's files, the bank as the drill's Drel.txt and the definition files.
+Launched by the platform, the page reports every marked paper to it: the score (correct answers
+out of 24), passed or failed by the drill's verdict, and the chosen and correct answer of every
+question. Opened on its own, it is the drill on this bank. The package has no controls to choose
+another bank. A bank that the drill refuses is reported as check reports it, and nothing is
+written.
+
+Options:
+  -o ZIP, --output=ZIP   the package to write
+  --def FILE             a definition file for the package's drive A: (DREL.def when it has that
+                         name, ZT.def otherwise); once for each
+  --title TEXT           the course's title on the platform (default: the bank's title line)
+  --scorm=1.2|2004       the standard of the manifest: SCORM 1.2 (the default) or SCORM 2004 4th
+                         edition; the same page talks to either runtime
+  --site DIR             the page's folder (default: the installed share/drel/site, or the web
+                         build's site when drel-bank runs from its build tree)
+
+Files are dated SOURCE_DATE_EPOCH when it is set, so the same inputs give the same package.
+
+Exit status: 0 when written, 1 when the drill would refuse the bank, 2 for a wrong command line
+or a file or page that cannot be read, 5 when the package cannot be written.
+)";
+
+constexpr const char* package_ja =
+    R"(使い方: drel-bank package 問題集 -o ZIP [--def ファイル]... [--title 表題]
+                         [--scorm=1.2|2004] [--site フォルダ]
+
+学習管理システム (学校の LMS) が取り込む教材パッケージを書きます。zip の中に、imsmanifest.xml
+(SCO ひとつ、起動ファイルは Web ページ、教材の表題)、ページのファイル、Drel.txt としての問題集、
+定義ファイルが入ります。システムから起動されたページは採点のたびに結果を報告します: 得点 (24 問
+中の正解数)、Drel の判定による合格・不合格、各問の選んだ答えと正解。単独で開けばこの問題集の
+Drel です。ほかの問題集を選ぶ操作はありません。Drel が受け付けない問題集は check と同じように
+報告し、何も書きません。
+
+オプション:
+  -o ZIP, --output=ZIP   書くパッケージ
+  --def ファイル         パッケージの A: ドライブに入れる定義ファイル (名前が DREL.def なら
+                         DREL.def、ほかは ZT.def)。一つずつ指定
+  --title 表題           システムに表示される教材の表題 (既定: 問題集の表題行)
+  --scorm=1.2|2004       マニフェストの規格: SCORM 1.2 (既定) か SCORM 2004 第 4 版。ページは
+                         どちらの実行環境とも通信します
+  --site フォルダ        ページのフォルダ (既定: インストールされた share/drel/site、ビルド
+                         ツリーから実行したときは web のビルドのサイト)
+
+SOURCE_DATE_EPOCH が設定されていればファイルの日時はその時刻になり、同じ入力から同じ
+パッケージができます。
+
+終了コード: 書けたら 0、Drel が受け付けない問題集は 1、コマンドラインの誤りや読めないファイル・
+ページは 2、パッケージを書けないときは 5。
+)";
+
 }  // namespace
 
 const char* help_text(const std::string& command, Language language) {
@@ -338,6 +397,7 @@ const char* help_text(const std::string& command, Language language) {
   if (command == "show") return pick(show_en, show_ja);
   if (command == "new") return pick(new_en, new_ja);
   if (command == "list") return pick(list_en, list_ja);
+  if (command == "package") return pick(package_en, package_ja);
   return pick(overview_en, overview_ja);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "diagnostic.h"
+#include "tools/drel_bank/diagnostic.h"
 
 namespace drel_bank {
 

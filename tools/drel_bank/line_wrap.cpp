@@ -1,4 +1,4 @@
-#include "line_wrap.h"
+#include "tools/drel_bank/line_wrap.h"
 
 #include <string_view>
 

@@ -1,28 +1,34 @@
 // drel-bank: the command line over the bank rules.
 #include <sys/stat.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bank_build.h"
-#include "bank_check.h"
-#include "bank_list.h"
-#include "bank_source.h"
-#include "bank_template.h"
-#include "device_names.h"
-#include "diagnostic.h"
-#include "file_io.h"
-#include "file_kind.h"
-#include "help_text.h"
-#include "host/safe_file.h"
-#include "shift_jis.h"
-#include "variant_choice.h"
-#include "visible_text.h"
+#include "base/safe_file.h"
+#include "tools/drel_bank/bank_build.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_list.h"
+#include "tools/drel_bank/bank_source.h"
+#include "tools/drel_bank/bank_template.h"
+#include "tools/drel_bank/course_package.h"
+#include "tools/drel_bank/device_names.h"
+#include "tools/drel_bank/diagnostic.h"
+#include "tools/drel_bank/file_io.h"
+#include "tools/drel_bank/file_kind.h"
+#include "tools/drel_bank/help_text.h"
+#include "tools/drel_bank/page_site.h"
+#include "tools/drel_bank/shift_jis.h"
+#include "tools/drel_bank/variant_choice.h"
+#include "tools/drel_bank/visible_text.h"
+#include "tools/drel_bank/zip_archive.h"
 
 namespace {
 
@@ -562,6 +568,167 @@ int run_show(const std::vector<std::string>& args) {
   return 0;
 }
 
+// What `package` is asked for.
+struct PackageRequest {
+  std::string bank_path;
+  std::string output;
+  std::optional<std::string> title;
+  std::string site;
+  std::vector<std::string> definitions;
+  Scorm standard = Scorm::v1_2;
+};
+
+// The longest course title a platform must keep (SCORM 2004's smallest permitted maximum).
+constexpr size_t max_title_characters = 200;
+
+bool parse_package_args(const std::vector<std::string>& args, PackageRequest& r, int& status) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    if (option_value(args, i, "-o", value) || option_value(args, i, "--output", value)) {
+      r.output = value;
+    } else if (option_value(args, i, "--title", value)) {
+      r.title = value;
+    } else if (option_value(args, i, "--site", value)) {
+      r.site = value;
+    } else if (option_value(args, i, "--def", value)) {
+      r.definitions.push_back(value);
+    } else if (option_value(args, i, "--scorm", value)) {
+      if (value == "1.2") {
+        r.standard = Scorm::v1_2;
+      } else if (value == "2004") {
+        r.standard = Scorm::v2004;
+      } else {
+        status = usage_error("package", {"--scorm is 1.2 or 2004", "--scorm は 1.2 か 2004 です"});
+        return false;
+      }
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      status = usage_error("package", {"unknown option or missing value: " + args[i],
+                                       "知らないオプションか値がありません: " + args[i]});
+      return false;
+    } else if (r.bank_path.empty()) {
+      r.bank_path = args[i];
+    } else {
+      status = usage_error("package", {"one bank only", "問題集はひとつだけです"});
+      return false;
+    }
+  }
+  if (r.bank_path.empty()) {
+    status = usage_error("package", {"no bank given", "問題集がありません"});
+    return false;
+  }
+  if (r.output.empty()) {
+    status =
+        usage_error("package", {"no output file: -o FILE names the package to write",
+                                "出力ファイルがありません (-o ファイル で書く先を指定します)"});
+    return false;
+  }
+  return true;
+}
+
+// A title the platform shows: UTF-8 without control characters, of at most 200 characters.
+bool title_acceptable(const std::string& title, int& status) {
+  size_t characters = 0;
+  for (unsigned char c : title) characters += (c & 0xC0) != 0x80;
+  const bool fine = !title.empty() && visible_text(title) == title;
+  if (fine && characters <= max_title_characters) return true;
+  status = usage_error(
+      "package",
+      {format("--title needs 1 to %zu characters of UTF-8 text without control characters",
+              max_title_characters),
+       format("--title には制御文字のない UTF-8 の文字を 1～%zu 字与えてください",
+              max_title_characters)});
+  return false;
+}
+
+// The title line of the bank in UTF-8, or the file's name when it has none.
+std::string bank_title(const CheckResult& bank, const std::string& path) {
+  std::string title = sjis_line_for_display(bank.index.title);
+  if (title.empty()) title = std::filesystem::path(path).stem().string();
+  return title;
+}
+
+// Reads the definition files as the page names them on drive A:: DREL.def for a file of that
+// name (in any case), ZT.def for any other; false with a message when one cannot be used.
+bool read_definitions(const std::vector<std::string>& paths, std::vector<DriveFile>& files,
+                      int& status) {
+  constexpr size_t max_definition_bytes = 64 * 1024;  // what the page accepts
+  for (const std::string& path : paths) {
+    std::string base = std::filesystem::path(path).filename().string();
+    for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    DriveFile file;
+    file.name = base == "drel.def" ? "DREL.def" : "ZT.def";
+    for (const DriveFile& f : files) {
+      if (f.name == file.name) {
+        status =
+            usage_error("package", {format("two definition files for %s", file.name.c_str()),
+                                    format("%s の定義ファイルが二つあります", file.name.c_str())});
+        return false;
+      }
+    }
+    if (!read_or_report(path, file.bytes)) {
+      status = exit_usage;
+      return false;
+    }
+    if (file.bytes.size() > max_definition_bytes) {
+      status = usage_error(
+          "package", {format("%s is larger than a definition file can be (64 KiB)", path.c_str()),
+                      format("%s は定義ファイルとして大きすぎます (64 KiB まで)", path.c_str())});
+      return false;
+    }
+    files.push_back(std::move(file));
+  }
+  return true;
+}
+
+// The time every file of the package is dated: SOURCE_DATE_EPOCH when set (a reproducible
+// package), else now.
+std::time_t package_time() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch && *epoch && std::strspn(epoch, "0123456789") == std::strlen(epoch) &&
+      std::strlen(epoch) <= 12) {
+    return static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+  }
+  return std::time(nullptr);
+}
+
+int run_package(const std::vector<std::string>& args) {
+  PackageRequest r;
+  int status = 0;
+  if (!parse_package_args(args, r, status)) return status;
+  if (r.title && !title_acceptable(*r.title, status)) return status;
+  const std::optional<CheckResult> bank = read_checked_bank(r.bank_path, status);
+  if (!bank) return status;
+  CourseRequest course;
+  course.standard = r.standard;
+  course.title = r.title ? *r.title : bank_title(*bank, r.bank_path);
+  course.bank_name = visible_text(std::filesystem::path(r.bank_path).filename().string());
+  course.bank = {"Drel.txt", ""};
+  if (!read_or_report(r.bank_path, course.bank.bytes)) return exit_usage;
+  if (!read_definitions(r.definitions, course.definitions, status)) return status;
+  const std::string site = r.site.empty() ? default_page_site() : r.site;
+  Text why;
+  if (!read_site(site, course.site, why)) {
+    std::cerr << visible_text("drel-bank: " + say(why)) << "\n";
+    return exit_usage;
+  }
+  course.mtime = package_time();
+  std::string archive, error;
+  if (!make_zip(course_entries(course), course.mtime, archive, error)) {
+    std::cerr << say({"drel-bank: the package could not be made: " + error,
+                      "drel-bank: パッケージを作れませんでした: " + error})
+              << "\n";
+    return 1;
+  }
+  if (!write_file_atomically(r.output, archive, error)) {
+    std::cerr << visible_text(r.output) << ": "
+              << say({format("error: cannot write the file: %s", error.c_str()),
+                      format("エラー: ファイルが書けません: %s", error.c_str())})
+              << "\n";
+    return safe_file::kExitCannotWrite;
+  }
+  return 0;
+}
+
 // What was printed must have reached standard output: a full disk or a closed pipe is an
 // output failure, told apart from a faulty bank by its status.
 int finish_output(int status) {
@@ -596,7 +763,7 @@ int main(int argc, char** argv) {
     return finish_output(0);
   }
   if (command != "check" && command != "build" && command != "source" && command != "show" &&
-      command != "new" && command != "list") {
+      command != "new" && command != "list" && command != "package") {
     return usage_error("", {"unknown command " + command, "知らないコマンドです: " + command});
   }
   if (wants_help(args)) {
@@ -614,6 +781,8 @@ int main(int argc, char** argv) {
     status = run_new(args);
   } else if (command == "list") {
     status = run_list(args);
+  } else if (command == "package") {
+    status = run_package(args);
   } else {
     status = run_show(args);
   }

@@ -1,10 +1,10 @@
-#include "screen_glyphs.h"
+#include "tools/drel_bank/screen_glyphs.h"
 
 #include <map>
 #include <optional>
 
 #include "machine/font_rom.h"
-#include "shift_jis.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank {
 

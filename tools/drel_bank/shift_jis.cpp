@@ -1,10 +1,10 @@
-#include "shift_jis.h"
+#include "tools/drel_bank/shift_jis.h"
 
 #ifdef DREL_CP932_TABLE
 #include <cstdint>
 #include <unordered_map>
 
-#include "machine/charset/cp932_pairs.h"
+#include "base/charset/cp932_pairs.h"
 #else
 #include <iconv.h>
 

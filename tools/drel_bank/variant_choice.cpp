@@ -1,9 +1,9 @@
-#include "variant_choice.h"
+#include "tools/drel_bank/variant_choice.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "diagnostic.h"
+#include "tools/drel_bank/diagnostic.h"
 
 namespace drel_bank {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bank_check.h"
+#include "tools/drel_bank/bank_check.h"
 
 namespace drel_bank {
 

@@ -1,6 +1,6 @@
-#include "visible_text.h"
+#include "tools/drel_bank/visible_text.h"
 
-#include "shift_jis.h"
+#include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/safe_file.h"
+#include "base/safe_file.h"
 #include "tools/shift_jis_literals/literal_rewriter.h"
 
 namespace {
