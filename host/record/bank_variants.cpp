@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "bank_check.h"
-#include "variant_choice.h"
+#include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/variant_choice.h"
 
 namespace record {
 
