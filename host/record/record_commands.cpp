@@ -11,10 +11,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/safe_file.h"
 #include "host/frontend/messages.h"
 #include "host/record/progress.h"
 #include "host/record/review.h"
-#include "base/safe_file.h"
 
 #ifndef __EMSCRIPTEN__
 #include <term.h>

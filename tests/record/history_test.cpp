@@ -74,8 +74,11 @@ TEST(History, APracticePaperAsTheBankSaysIt) {
   struct Expect {
     int chosen, correct;
     bool right, revealed;
-  } expect[] = {{2, 2, true, false}, {3, 2, false, false}, {2, 2, true, true},
-                {1, 2, false, true}, {0, 2, false, false}};
+  } expect[] = {{2, 2, true, false},
+                {3, 2, false, false},
+                {2, 2, true, true},
+                {1, 2, false, true},
+                {0, 2, false, false}};
   for (int q = 0; q < 5; ++q) {
     const record::QuestionRecord& r = p.questions[static_cast<size_t>(q)];
     EXPECT_EQ(r.number, q + 1);
@@ -113,9 +116,9 @@ TEST(History, APaperMarkedAgainAfterChangesAndANewPaper) {
 TEST(History, HeadlessWritesNoRecordUnlessAsked) {
   TempFolder folder;
   const std::string bank = folder.write("bank.txt", three_variant_bank()).string();
-  const auto run = run_drel({"--keys=1,f1,q", "--dump=/dev/null", "/F" + bank},
-                            {"XDG_STATE_HOME=" + folder.host_path("state"),
-                             "HOME=" + folder.host_path("home")});
+  const auto run =
+      run_drel({"--keys=1,f1,q", "--dump=/dev/null", "/F" + bank},
+               {"XDG_STATE_HOME=" + folder.host_path("state"), "HOME=" + folder.host_path("home")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "state"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "home"));
@@ -146,9 +149,9 @@ TEST(History, ARecordThatCannotBeWrittenIsSaidAtTheEnd) {
   Fixture f;
   test_support::ChildSetup setup;
   setup.file_size_limit = 1000;  // less than one record: a full disk to the history's writer
-  const auto run = run_drel(
-      {"--keys=1,f1,2,f1,q", "--history=" + f.history, "/F" + f.bank, "--dump=/dev/null"},
-      {"LANGUAGE=C"}, setup);
+  const auto run =
+      run_drel({"--keys=1,f1,2,f1,q", "--history=" + f.history, "/F" + f.bank, "--dump=/dev/null"},
+               {"LANGUAGE=C"}, setup);
   EXPECT_EQ(run.status, 5);
   // Said once, at the end; the drill went on to the second marking and quit.
   const std::string message = "drel: cannot write " + f.history + ": File too large\n";
@@ -174,17 +177,19 @@ TEST(History, ProgressAsTextAndJson) {
     std::fputs("{\"time\": 12\n", out);
     std::fclose(out);
   }
-  const auto text =
-      run_drel({"--progress", "--history=" + f.history, "/F" + f.bank}, {"LANGUAGE=C", "TERM=dumb"});
+  const auto text = run_drel({"--progress", "--history=" + f.history, "/F" + f.bank},
+                             {"LANGUAGE=C", "TERM=dumb"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("Recent papers"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("記録試験  practice 2  法規  2/12  工学  0/12  failed"), std::string::npos)
+  EXPECT_NE(text.out.find("記録試験  practice 2  法規  2/12  工学  0/12  failed"),
+            std::string::npos)
       << text.out;
   EXPECT_NE(text.out.find("Papers: 2, passed: 0 (0%)"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("▁"), std::string::npos);
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos);  // no colours but on a terminal
   EXPECT_NE(text.err.find("skipped a damaged record (line 3: "), std::string::npos) << text.err;
-  const auto json = run_drel({"--progress", "--format=json", "--history=" + f.history, "/F" + f.bank});
+  const auto json =
+      run_drel({"--progress", "--format=json", "--history=" + f.history, "/F" + f.bank});
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json j = nlohmann::json::parse(json.out);
   EXPECT_EQ(j["papers"], 2);
