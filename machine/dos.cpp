@@ -481,18 +481,14 @@ void Dos::handle_function(Regs& r) {
         DosError error = s.files.read(handle, data.data(), data.size(), done);
         if (error) return fail(r, error);
       }
-      for (size_t i = 0; i < done; ++i) {
-        machine_.write8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)), data[i]);
-      }
+      machine_.write_block(r.ds, r.dx, data.data(), done);
       succeed(r);
       r.ax = static_cast<uint16_t>(done);
       return;
     }
     case 0x40: {  // write CX bytes from DS:DX
       std::vector<uint8_t> data(r.cx);
-      for (size_t i = 0; i < data.size(); ++i) {
-        data[i] = machine_.read8(Core::linear(r.ds, static_cast<uint16_t>(r.dx + i)));
-      }
+      machine_.read_block(r.ds, r.dx, data.data(), data.size());
       size_t done = data.size();
       if (kind == FileTable::Kind::console) {
         console_write(reinterpret_cast<const char*>(data.data()), data.size());

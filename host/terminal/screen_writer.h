@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/terminal/colour_mode.h"
 #include "host/terminal/terminal_output.h"
@@ -49,6 +50,13 @@ class ScreenWriter {
   // The terminal's SGR state is already what the cell needs.
   bool style_matches(const render::TerminalCell& cell) const;
   bool second_cell_blank(const render::TerminalCell& cell, int row, int col) const;
+  // The two cells look the same in the terminal (blanks differ in their background only).
+  bool same_look(const render::TerminalCell& a, const render::TerminalCell& b) const;
+  // A one-cell blank without underline: what a cleared or erased cell shows.
+  static bool plain_blank(const render::TerminalCell& cell);
+  // Clears the terminal in the commonest background of the plain blanks of `next`'s first
+  // `rows` rows, which it then shows.
+  void clear_in_background(std::string& out, const render::TerminalScreen& next, int rows);
 
   ColourMode mode_;
   AmbiguousWidth ambiguous_ = AmbiguousWidth::unknown;

@@ -62,6 +62,16 @@ void TerminalOutput::append_column(std::string& out, int row, int col) const {
   out += 'G';
 }
 
+void TerminalOutput::append_erase(std::string& out, int n) const {
+  if (ech_format == "\x1b[%p1%dX") {
+    out += "\x1b[";
+    out += std::to_string(n);
+    out += 'X';
+    return;
+  }
+  out += expand(ech_format, n, 0);
+}
+
 bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   const std::string cup = known ? capability("cup") : std::string();
   if (cup.empty()) {
@@ -89,6 +99,8 @@ bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   const std::string sgr0 = capability("sgr0"), clear = capability("clear");
   if (!sgr0.empty()) out.reset = sgr0;
   if (!clear.empty()) out.clear = clear;
+  out.erases_in_colour = tigetflag("bce") > 0;
+  out.ech_format = capability("ech");
   out.hide_cursor = civis;
   out.show_cursor = cnorm;
   out.enter = smcup + rmam + civis;

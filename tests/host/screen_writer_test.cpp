@@ -41,19 +41,35 @@ std::string change(const TerminalScreen& before, const TerminalScreen& after,
   return writer.update(after);
 }
 
-TEST(ScreenWriter, FirstPaintClearsAndPlacesEveryRowThenNothingUnchangedIsWritten) {
+TEST(ScreenWriter, FirstPaintClearsInTheSheetsBackgroundThenNothingUnchangedIsWritten) {
+  // A grey sheet with a word, and a long blank run and a short one in blue.
   auto screen = std::make_unique<TerminalScreen>();
+  for (TerminalCell& c : screen->cells) c.bg = {102, 102, 102};
+  put(*screen, 3, 10, "A");
+  for (int col = 20; col < 40; ++col) screen->at(5, col).bg = {0, 0, 255};
+  for (int col = 50; col < 53; ++col) screen->at(5, col).bg = {0, 0, 255};
   ScreenWriter writer(ColourMode::direct);
   const std::string first = writer.update(*screen);
-  EXPECT_EQ(first.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
-  EXPECT_EQ(first.substr(first.size() - 8), kEnd);
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_NE(first.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
-  }
-  EXPECT_NE(first.find("\x1b[?25l"), std::string::npos);
+  // Cleared in grey (the terminal erases in the colour set): only what differs is drawn; the
+  // long run erased in its colour, the short one written.
+  EXPECT_EQ(first, std::string("\x1b[0m\x1b[48;2;102;102;102m\x1b[2J\x1b[4;11H\x1b[38;2;255;255;"
+                               "255mA\x1b[6;21H\x1b[48;2;0;0;255m\x1b[20X\x1b[51G   \x1b[?25l"));
   EXPECT_EQ(writer.update(*screen), "");
   writer.invalidate();
   EXPECT_EQ(writer.update(*screen), first);
+
+  // A terminal that erases in its own colours: every cell of every row painted.
+  host::TerminalOutput own_colours;
+  own_colours.erases_in_colour = false;
+  ScreenWriter painter(ColourMode::direct, own_colours);
+  const std::string painted = painter.update(*screen);
+  EXPECT_EQ(painted.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(painted.substr(painted.size() - 8), kEnd);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_NE(painted.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  }
+  EXPECT_NE(painted.find(std::string(80, ' ')), std::string::npos);
+  EXPECT_EQ(painter.update(*screen), "");
 }
 
 TEST(ScreenWriter, OneChangedCellIsOneMoveAndItsCharacter) {
@@ -218,7 +234,7 @@ TEST(ScreenWriter, MessageInPlaceOfTheScreenThenAFullPaint) {
   EXPECT_EQ(message.find("drel needs"), std::string::npos);
   // The cursor is hidden already; everything else is painted again.
   const std::string again = writer.update(*screen);
-  EXPECT_EQ(again.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(again.rfind("\x1b[0m\x1b[48;2;0;0;0m\x1b[2J", 0), 0u);
   EXPECT_EQ(again.size(), first.size() - 6);
 }
 
