@@ -78,12 +78,35 @@ void PaperObserver::new_paper() {
 }
 
 void PaperObserver::waiting(machine::Machine& machine) {
-  // Nothing typed and nothing drawn since the last look: the program only polls again.
-  if (keys_.empty() && reads_.empty() && machine.display_version() == seen_version_) return;
-  seen_version_ = machine.display_version();
-  machine.snapshot(*snapshot_);
-  const Sheet sheet = read_sheet(*snapshot_);
-  if (sheet.shown) look(sheet);
+  // Only a marking, Help or a new paper needs a look at the screen; between them the program
+  // only reads the question it shows next, which the bank's own index tells from the position.
+  if (keys_.empty() && reads_.empty()) return;
+  bool look_at_screen = paper_id_.empty();
+  for (uint16_t key : keys_) {
+    if (is_new_paper_key(key)) {
+      new_paper();
+    } else if (is_marking_key(key) || is_help_key(key)) {
+      look_at_screen = true;
+    }
+  }
+  if (paper_id_.empty()) new_paper();
+  // The question shown now was read just before the program waited: the last read at the start
+  // of a variant's lines names it (the loader's reads of the whole bank come before).
+  if (!reads_.empty() && bank()) {
+    for (auto it = reads_.rbegin(); it != reads_.rend(); ++it) {
+      if (*it % 42 != 0) continue;
+      const auto found = bank_->by_header_line.find(static_cast<int>(*it / 42));
+      if (found != bank_->by_header_line.end()) {
+        shown_[static_cast<size_t>(found->second.first)] = found->second.second;
+        break;
+      }
+    }
+  }
+  if (look_at_screen) {
+    machine.snapshot(*snapshot_);
+    const Sheet sheet = read_sheet(*snapshot_);
+    if (sheet.shown) look(sheet);
+  }
   keys_.clear();
   reads_.clear();
 }
@@ -93,7 +116,6 @@ void PaperObserver::look(const Sheet& sheet) {
   bool help = false;
   for (uint16_t key : keys_) {
     if (is_new_paper_key(key)) {
-      new_paper();
       marking = help = false;
     } else if (is_marking_key(key)) {
       marking = true;
@@ -101,24 +123,9 @@ void PaperObserver::look(const Sheet& sheet) {
       help = true;
     }
   }
-  if (paper_id_.empty()) new_paper();
-  // The question on the sheet was read just before the program waited: the last read at the
-  // start of one of its variants' lines tells which (the loader's reads come before it).
-  if (sheet.current >= 0 && !reads_.empty() && bank()) {
-    for (auto it = reads_.rbegin(); it != reads_.rend(); ++it) {
-      if (*it % 42 != 0) continue;
-      const auto found = bank_->by_header_line.find(static_cast<int>(*it / 42));
-      if (found != bank_->by_header_line.end() && found->second.first == sheet.current) {
-        shown_[static_cast<size_t>(sheet.current)] = found->second.second;
-        break;
-      }
-    }
-  }
   if (help && sheet.current >= 0 && !last_marked_) {
     const size_t q = static_cast<size_t>(sheet.current);
-    if (!help_chosen_[q]) {
-      help_chosen_[q] = read_row(sheet.rows[q], true, -1).chosen;
-    }
+    if (!help_chosen_[q]) help_chosen_[q] = read_row(sheet.rows[q], true, -1).chosen;
   }
   if (marking && sheet.verdict) record_marking(sheet);
 }

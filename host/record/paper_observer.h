@@ -60,7 +60,6 @@ class PaperObserver : public machine::RunObserver {
   std::array<std::vector<int>, kQuestions> variant_map_{};
 
   std::vector<uint16_t> keys_;  // typed since the program last waited
-  uint64_t seen_version_ = ~uint64_t{0};
   std::unique_ptr<machine::DisplaySnapshot> snapshot_;
 
   // The paper on the sheet now.
