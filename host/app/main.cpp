@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
     if (!config) return fail(error);
     const std::optional<std::string> history = record::history_path(options.history, true);
     if (!history) return fail(tr("--progress needs a history: give --history=FILE"));
-    return record::print_progress(*history,
-                                  host::bank_host_path(options.program_args, config->program_dir),
-                                  has_bank_option(options.program_args), options.json);
+    return record::print_progress(
+        *history, record::bank_path_from_args(options.program_args, config->program_dir),
+        has_bank_option(options.program_args), options.json);
   }
   const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
   if (!frontend) return fail(error);
@@ -150,12 +150,12 @@ int main(int argc, char** argv) {
   // as practice set 1 from a private temporary folder (removed at the end).
   record::ReviewPaper review;
   std::vector<std::string> host_args = options.program_args;
-  const std::string user_bank = host::bank_host_path(host_args, config->program_dir);
+  const std::string user_bank = record::bank_path_from_args(host_args, config->program_dir);
   if (options.review) {
     if (!review.prepare(history, user_bank, error)) return fail(error);
     host_args = review_args(host_args, review.path());
   }
-  // The program sees its arguments in Shift-JIS; the bank's host path is found from the host's.
+  // The program sees its arguments in Shift-JIS.
   std::optional<std::vector<std::string>> dos_args = host::dos_program_args(host_args, &error);
   if (!dos_args) return fail(error);
   parsed.options.program_args = std::move(*dos_args);
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   // The learner's record of each marked paper.
   std::optional<record::Recorder> recorder;
   if (history) {
-    recorder.emplace(*history, host::bank_host_path(host_args, config->program_dir),
+    recorder.emplace(*history, record::bank_path_from_args(host_args, config->program_dir),
                      host::frontend_name(*frontend));
     if (options.review) {
       recorder->observer().set_review(record::record_bank_path(user_bank), review.original(),
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   // After a faulty bank's messages: where drel-bank finds its first fault.
   auto bank_fault = [&](int status) {
     if (status != host::kExitBankRefused) return std::string();
-    return host::bank_fault_line(host::bank_host_path(host_args, config->program_dir));
+    return host::bank_fault_line(host::bank_read(machine.file_record()));
   };
   int status = host::report_run(machine, result, outputs, bank_fault);
   if (recorder && !recorder->error().empty()) {

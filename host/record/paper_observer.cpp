@@ -50,8 +50,20 @@ void PaperObserver::set_review(std::string original_path, const BankVariants& or
   variant_map_ = std::move(variant_map);
 }
 
-void PaperObserver::bank_read(int64_t position) {
-  reads_.push_back(position);
+bool PaperObserver::is_bank(const machine::FileRecord& files, uint32_t open) {
+  const auto known = bank_opens_.find(open);
+  if (known != bank_opens_.end()) return known->second;
+  const machine::FileOpen* file = nullptr;
+  if (open < files.opens().size()) {
+    file = &files.opens()[open];
+  } else if (files.open_count() > 0 && open == files.open_count() - 1) {
+    file = files.last_open();
+  }
+  std::error_code error;
+  const bool bank = file && !file->host_path.empty() &&
+                    std::filesystem::equivalent(file->host_path, bank_path_, error);
+  bank_opens_[open] = bank;
+  return bank;
 }
 
 void PaperObserver::key_typed(uint16_t key_code) {
@@ -78,6 +90,17 @@ void PaperObserver::new_paper() {
 }
 
 void PaperObserver::waiting(machine::Machine& machine) {
+  // What the program read of the bank since it last waited, from the machine's record of its
+  // files.
+  const machine::FileRecord& files = machine.file_record();
+  if (files.access_count() != seen_accesses_) {
+    for (const machine::FileAccess& access : files.accesses_since(seen_accesses_)) {
+      if (access.op == machine::FileOp::read && is_bank(files, access.open)) {
+        reads_.push_back(access.position);
+      }
+    }
+    seen_accesses_ = files.access_count();
+  }
   // Only a marking, Help or a new paper needs a look at the screen; between them the program
   // only reads the question it shows next, which the bank's own index tells from the position.
   if (keys_.empty() && reads_.empty()) return;

@@ -32,9 +32,6 @@ class PaperObserver : public machine::RunObserver {
   void set_review(std::string original_path, const BankVariants& original,
                   std::array<std::vector<int>, kQuestions> variant_map);
 
-  // The program read `count` bytes of the bank at this file position.
-  void bank_read(int64_t position);
-
   void key_typed(uint16_t key_code) override;
   void waiting(machine::Machine& machine) override;
 
@@ -46,6 +43,7 @@ class PaperObserver : public machine::RunObserver {
   void look(const Sheet& sheet);
   void record_marking(const Sheet& sheet);
   const BankVariants* bank();
+  bool is_bank(const machine::FileRecord& files, uint32_t open);
 
   std::string bank_path_;
   std::string frontend_;
@@ -59,7 +57,9 @@ class PaperObserver : public machine::RunObserver {
   std::optional<BankVariants> original_;
   std::array<std::vector<int>, kQuestions> variant_map_{};
 
-  std::vector<uint16_t> keys_;  // typed since the program last waited
+  uint64_t seen_accesses_ = 0;                     // of the machine's record of files
+  std::unordered_map<uint32_t, bool> bank_opens_;  // which opens were of the bank
+  std::vector<uint16_t> keys_;                     // typed since the program last waited
   std::unique_ptr<machine::DisplaySnapshot> snapshot_;
 
   // The paper on the sheet now.

@@ -60,6 +60,12 @@ void ScreenWriter::clear_in_background(std::string& out, const render::TerminalS
   valid_ = true;
 }
 
+void ScreenWriter::lines(std::string& out, bool on) {
+  if (lines_on_ == on) return;
+  out += on ? output_.start_lines : output_.end_lines;
+  lines_on_ = on;
+}
+
 void ScreenWriter::invalidate() {
   valid_ = false;
   fg_known_ = bg_known_ = underline_known_ = bold_known_ = reverse_known_ = false;
@@ -159,7 +165,11 @@ void ScreenWriter::fill_gap(std::string& out, int row, int col) {
     if (cell.width != 1 || cell.text_len != 1 || ch < 0x20 || ch > 0x7E) return;
     if (!style_matches(cell)) return;
   }
-  for (int c = from; c < col; ++c) out += shown_.at(row, c).text[0];
+  for (int c = from; c < col; ++c) {
+    const char ch = shown_.at(row, c).text[0];
+    if (ch != ' ') lines(out, false);
+    out += ch;
+  }
   cursor_col_ = col;
 }
 
@@ -187,10 +197,21 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
   const std::string_view text(cell.text.data(), cell.text_len);
   const char32_t ch = decode(cell);
   if (cell.text_len == 0 || cell.blank()) {
+    // A blank is a blank in the line-drawing set too.
     out += width == 2 ? "  " : " ";
     cursor_col_ = col + width;
     return;
   }
+  // Where the terminal draws box characters two wide, its line-drawing set draws them in one.
+  const char line = width == 1 && ambiguous_ == AmbiguousWidth::wide ? output_.line_character(ch)
+                                                                     : static_cast<char>(0);
+  if (line != 0) {
+    lines(out, true);
+    out += line;
+    cursor_col_ = col + 1;
+    return;
+  }
+  lines(out, false);
   if (may_draw_other_width(ch) && ambiguous_ != AmbiguousWidth::narrow) {
     if (width == 2) {
       // Blank both cells, then the character on them: in a terminal that draws it one column
@@ -292,6 +313,7 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
       col += width;
     }
   }
+  lines(body, false);
   valid_ = true;
 
   const bool want_cursor = next.cursor_row >= 0 && next.cursor_row < shown_rows;

@@ -4,7 +4,9 @@
 // the ambiguous-width ones narrow) is drawn where its cells were blanked first and followed by an
 // absolute move, one drawn narrower than its cells is followed by a blank. Autowrap is off while
 // the screen is shown (the front end sees to it), so the cursor never leaves a row by itself and a
-// column move (CHA) is as absolute as a full one (CUP).
+// column move (CHA) is as absolute as a full one (CUP). In a terminal that draws the
+// ambiguous-width characters two cells wide, the one-cell box characters are drawn with its
+// line-drawing set.
 #pragma once
 
 #include <string>
@@ -47,6 +49,8 @@ class ScreenWriter {
   void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width,
                 bool run_goes_on);
   void fill_gap(std::string& out, int row, int col);
+  // Into the terminal's line-drawing set, or out of it.
+  void lines(std::string& out, bool on);
   // The terminal's SGR state is already what the cell needs.
   bool style_matches(const render::TerminalCell& cell) const;
   bool second_cell_blank(const render::TerminalCell& cell, int row, int col) const;
@@ -77,6 +81,8 @@ class ScreenWriter {
   // The cell after a one-cell character that may have been drawn two columns wide is drawn
   // again in the same update.
   int redraw_col_ = -1;
+  // The line-drawing set is in use (only ever within an update).
+  bool lines_on_ = false;
 };
 
 }  // namespace host

@@ -285,3 +285,29 @@ TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal that answers the width probe as one drawing □ and ─ two cells wide (a CJK setting,
+// mlterm --ac=2): the sheet's one-cell lines come through its line-drawing set, never as
+// Unicode box characters, so no wide line can overwrite half of its neighbour.
+TEST(GraphicsAuto, AmbiguousCharactersDrawnWideLinesThroughTheLineDrawingSet) {
+  PtyDrel drel({"--graphics=cells", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, Size{},
+               {"LC_ALL=C.UTF-8"});
+  ASSERT_TRUE(drel.read_until("\x1b[6n", 20));
+  const size_t first = drel.output.find("\x1b[6n");
+  ASSERT_TRUE(drel.read_until("\x1b[6n\x1b", 20) ||
+              drel.output.find("\x1b[6n", first + 1) != std::string::npos);
+  drel.type("\x1b[1;3R\x1b[1;3R");
+  ASSERT_TRUE(drel.read_until("解答欄", 20));
+  const std::string sheet = drel.output.substr(drel.output.find("\x1b[6n", first + 1));
+  EXPECT_NE(sheet.find("\x1b(0"), std::string::npos);
+  EXPECT_NE(sheet.find("qqqqqqqq"), std::string::npos);
+  for (const char* box : {"─", "│", "┌", "┐", "└", "┘", "┼"}) {
+    EXPECT_EQ(sheet.find(box), std::string::npos) << box;
+  }
+  drel.type("q");
+  EXPECT_EQ(drel.finish(), 0);
+}
+
+}  // namespace

@@ -187,13 +187,53 @@ TEST(ScreenWriter, AmbiguousCharactersKnownNarrowAreWrittenInRuns) {
   } cases[] = {
       {host::AmbiguousWidth::narrow, "\x1b[3;5H□ ■ ─x"},
       {host::AmbiguousWidth::unknown, "\x1b[3;5H□\x1b[7G■\x1b[9G─\x1b[10Gx"},
-      {host::AmbiguousWidth::wide, "\x1b[3;5H□\x1b[7G■\x1b[9G─\x1b[10Gx"},
+      // Drawn two wide: the line through the terminal's line-drawing set, one cell.
+      {host::AmbiguousWidth::wide, "\x1b[3;5H□\x1b[7G■\x1b[9G\x1b(0q\x1b(Bx"},
   };
   for (const Case& c : cases) {
     ScreenWriter writer(ColourMode::direct);
     writer.set_ambiguous_width(c.width);
     writer.update(*before);
     EXPECT_EQ(writer.update(*after), c.bytes) << static_cast<int>(c.width);
+  }
+}
+
+// A terminal that draws box characters two cells wide: a frame's lines and corners go in one
+// stretch of its line-drawing set (its own strings and characters, as terminfo gives them),
+// blanks and all, left before any other character; without a line-drawing set, each is placed
+// on its own.
+TEST(ScreenWriter, BoxCharactersDrawnWideGoThroughTheLineDrawingSet) {
+  auto before = std::make_unique<TerminalScreen>();
+  put(*before, 24, 79, "z");
+  auto after = std::make_unique<TerminalScreen>(*before);
+  put(*after, 0, 0, "┌");
+  put(*after, 0, 1, "─");
+  put(*after, 0, 3, "┐");
+  put(*after, 0, 4, "A");
+  put(*after, 1, 0, "│");
+  put(*after, 1, 1, "□", 2);
+  struct Case {
+    const char* name;
+    std::string start, end, pairs;
+    std::string bytes;
+  } cases[] = {
+      {"xterm", "\x1b(0", "\x1b(B", "jjkkllmmnnqqttuuvvwwxx",
+       "\x1b[1;1H\x1b(0lq k\x1b(BA\x1b[2;1H\x1b(0x\x1b(B□"},
+      {"screen", "\x0e", "\x0f", "++,,--..00jjkkllmmnnooppqqrrssttuuvvwwxx",
+       "\x1b[1;1H\x0elq k\x0f"
+       "A\x1b[2;1H\x0ex\x0f□"},
+      {"no line-drawing set", "", "", "", "\x1b[1;1H┌\x1b[2G─\x1b[3G ┐\x1b[5GA\x1b[2;1H│\x1b[2G□"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::TerminalOutput output;
+    output.start_lines = c.start;
+    output.end_lines = c.end;
+    output.line_pairs = c.pairs;
+    ScreenWriter writer(ColourMode::direct, output);
+    writer.set_ambiguous_width(host::AmbiguousWidth::wide);
+    writer.update(*before);
+    EXPECT_EQ(writer.update(*after), c.bytes);
   }
 }
 

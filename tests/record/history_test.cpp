@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/record/bank_variants.h"
 #include "host/record/paper_record.h"
 #include "tests/drill/fixture_bank.h"
 #include "tests/support/drel_binary.h"
@@ -57,7 +58,8 @@ TEST(History, APracticePaperAsTheBankSaysIt) {
   Fixture f;
   // Practice set 2: question 1 answered 2 (right), question 2 answered 3 (wrong), Help on
   // question 3 before answering it 2, question 4 answered 1 after Help showed its answer while it
-  // was answered 2; question 5 visited only; the rest never shown.
+  // was answered 2; question 5 visited only (and
+  // question 6 passed on the way back to it); the rest never shown.
   const auto run = f.drel("2,down,3,down,help,2,down,2,help,1,down,down,up,f1,q", {"/Q2"});
   ASSERT_EQ(run.status, 0) << run.err;
   const record::History h = f.records();
@@ -79,19 +81,52 @@ TEST(History, APracticePaperAsTheBankSaysIt) {
                 {2, 2, true, true},
                 {1, 2, false, true},
                 {0, 2, false, false}};
+  const record::BankVariants bank = *record::bank_variants(three_variant_bank());
   for (int q = 0; q < 5; ++q) {
     const record::QuestionRecord& r = p.questions[static_cast<size_t>(q)];
     EXPECT_EQ(r.number, q + 1);
+    EXPECT_EQ(r.variant, 2) << q;
+    EXPECT_EQ(r.variant_id, bank.questions[static_cast<size_t>(q)][1].id) << q;
     EXPECT_EQ(r.chosen, expect[q].chosen) << q;
     EXPECT_EQ(r.correct, expect[q].correct) << q;
     EXPECT_EQ(r.right, expect[q].right) << q;
     EXPECT_EQ(r.revealed, expect[q].revealed) << q;
   }
-  for (size_t q = 5; q < 24; ++q) {
+  EXPECT_EQ(p.questions[5].variant, 2);  // shown on the way back to question 5, unanswered
+  for (size_t q = 6; q < 24; ++q) {
+    EXPECT_EQ(p.questions[q].variant, std::nullopt) << q;  // never shown
+    EXPECT_EQ(p.questions[q].variant_id, std::nullopt) << q;
     EXPECT_EQ(p.questions[q].chosen, 0);
     EXPECT_EQ(p.questions[q].correct, 2);  // the red box of the marked sheet
     EXPECT_FALSE(p.questions[q].right);
   }
+}
+
+TEST(History, AnExaminationPaperOfRandomVariants) {
+  Fixture f;
+  // At 10:20:30 every question draws the same number: the C library's first rand() after
+  // srand(20 + 30), modulo its three variants.
+  const uint32_t r = ((50u * 214013u + 2531011u) >> 16) & 0x7FFF;
+  const int variant = static_cast<int>(r % 3) + 1;
+  std::string keys;
+  for (int q = 0; q < 24; ++q)
+    keys += std::string(q % 2 ? "1" : std::to_string(variant)) + ",down,";
+  const auto run = f.drel(keys + "f1,q", {"--clock=10:20:30"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const record::History h = f.records();
+  ASSERT_EQ(h.records.size(), 1u);
+  const record::PaperRecord& p = h.records[0];
+  EXPECT_EQ(p.mode, 0);
+  const record::BankVariants bank = *record::bank_variants(three_variant_bank());
+  int right = 0;
+  for (size_t q = 0; q < 24; ++q) {
+    EXPECT_EQ(p.questions[q].variant, variant) << q;
+    EXPECT_EQ(p.questions[q].variant_id, bank.questions[q][static_cast<size_t>(variant - 1)].id);
+    EXPECT_EQ(p.questions[q].correct, variant) << q;
+    EXPECT_EQ(p.questions[q].chosen, q % 2 ? 1 : variant) << q;
+    right += p.questions[q].right ? 1 : 0;
+  }
+  EXPECT_EQ(p.regulations + p.engineering, right);
 }
 
 TEST(History, APaperMarkedAgainAfterChangesAndANewPaper) {

@@ -74,7 +74,7 @@ TEST(Review, TheVariantsMostDueComeFirst) {
   folder.write("history.jsonl", history);
 
   const auto run = run_drel({"--review", "--history=" + folder.host_path("history.jsonl"),
-                             "--keys=dump,down,dump,down,dump,down,dump,q", "/F" + bank},
+                             "--keys=dump,down,dump,down,dump,down,dump,f1,q", "/F" + bank},
                             {"LANGUAGE=C", "TMPDIR=" + folder.host_path("")});
   ASSERT_EQ(run.status, 0) << run.err;
   // Each dump shows the current question's text on row 6.
@@ -86,6 +86,23 @@ TEST(Review, TheVariantsMostDueComeFirst) {
   // The title row names the user's bank; its composed copy is gone.
   EXPECT_NE(run.out.find("復習試験"), std::string::npos);
   EXPECT_NE(run.out.find("【 練習Ａ 】"), std::string::npos);
+  // The review is recorded as of the user's own bank and variants.
+  record::History recorded;
+  std::string error;
+  ASSERT_TRUE(record::read_history_file(folder.host_path("history.jsonl"), recorded, &error));
+  ASSERT_EQ(recorded.records.size(), 8u);
+  const record::PaperRecord& review = recorded.records.back();
+  EXPECT_TRUE(review.review);
+  EXPECT_EQ(review.mode, 1);
+  EXPECT_EQ(review.bank_path, bank);
+  const int expected[] = {1, 3, 1, 2};
+  for (size_t q = 0; q < 4; ++q) {
+    EXPECT_EQ(review.questions[q].variant, expected[q]) << q;
+    EXPECT_EQ(review.questions[q].variant_id,
+              variants.questions[q][static_cast<size_t>(expected[q] - 1)].id);
+    EXPECT_EQ(review.questions[q].correct, expected[q]);
+  }
+  EXPECT_EQ(review.questions[4].variant, std::nullopt);
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().filename().string().rfind("drel-review-", 0), std::string::npos)
         << entry.path();
