@@ -19,7 +19,7 @@ bool is_option(const std::string& arg, char letter) {
 }
 
 // The name in `folder` that MS-DOS would open for `name` (case aside), or `name`.
-std::string in_folder(const std::filesystem::path& folder, const std::string& name) {
+std::string in_folder_of(const std::filesystem::path& folder, const std::string& name) {
   std::error_code ec;
   if (std::filesystem::exists(folder / name, ec)) return (folder / name).string();
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
@@ -42,6 +42,10 @@ std::string printable(std::string text) {
 
 }  // namespace
 
+std::string in_folder(const std::string& folder, const std::string& name) {
+  return in_folder_of(folder, name);
+}
+
 std::string bank_host_path(const std::vector<std::string>& program_args,
                            const std::string& program_dir) {
   // The drill reads its options from the last to the first: the leftmost wins.
@@ -59,7 +63,7 @@ std::string bank_host_path(const std::vector<std::string>& program_args,
     }
     return path;
   }
-  return in_folder(program_dir, "Drel.txt");
+  return in_folder_of(program_dir, "Drel.txt");
 }
 
 std::string bank_fault_line(const std::string& path) {

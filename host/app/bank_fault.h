@@ -13,6 +13,10 @@ namespace host {
 std::string bank_host_path(const std::vector<std::string>& program_args,
                            const std::string& program_dir);
 
+// The file `name` in `folder` as MS-DOS finds it there: its own spelling when one with another
+// case exists (MS-DOS matches names without regard to case); else folder/name.
+std::string in_folder(const std::string& folder, const std::string& name);
+
 // One line (without "drel: " and the line end) naming the first error that drel-bank's rules
 // find in the bank at `path`; empty when it cannot be read or they find none. Control
 // characters of the bank or the path show as '?'.

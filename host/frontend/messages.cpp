@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/charset/visible_text.h"
 #include "host/frontend/program_dir.h"
 
 namespace host {
@@ -31,6 +32,10 @@ void init_messages() {
 
 const char* tr(const char* msgid) {
   return dgettext(kDomain, msgid);
+}
+
+void print_message(const std::string& line) {
+  std::fprintf(stderr, "drel: %s\n", charset::visible_text(line).c_str());
 }
 
 std::string format_message(const char* format, ...) {
