@@ -1,8 +1,13 @@
 #include "host/app/output_clash.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "base/charset/visible_text.h"
 #include "base/safe_file.h"
-#include "host/app/bank_fault.h"
 #include "host/frontend/messages.h"
 #include "host/headless/headless.h"
 
@@ -15,10 +20,49 @@ struct Named {
   std::string path;
 };
 
+bool is_option(const std::string& arg, char letter) {
+  return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') &&
+         (arg[1] == letter || arg[1] == letter - 'A' + 'a');
+}
+
+// The name in `folder` that MS-DOS would open for `name` (it matches names whatever their case),
+// or folder/name.
+std::string in_folder(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::exists(folder / name, ec)) return (folder / name).string();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.c_str(), name.size()) == 0) {
+      return it->path().string();
+    }
+  }
+  return (folder / name).string();
+}
+
 // A program path (drive A: the program folder, C: the host's root, none: as it stands) on the
-// host, as the drill's /F is found.
-std::string host_path_of(const std::string& dos_path, const std::string& program_dir) {
-  return bank_host_path({"/F" + dos_path}, program_dir);
+// host.
+std::string host_path_of(std::string path, const std::string& program_dir) {
+  for (char& c : path) c = c == '\\' ? '/' : c;
+  if (path.size() >= 2 && path[1] == ':') {
+    const char drive = path[0];
+    path = path.substr(2);
+    if (drive == 'A' || drive == 'a') {
+      while (!path.empty() && path[0] == '/') path.erase(0, 1);
+      return (std::filesystem::path(program_dir) / path).string();
+    }
+  }
+  return path;
+}
+
+// The bank the drill reads with these arguments: its /F or -F (the leftmost, as the drill reads
+// its options from the last to the first), else Drel.txt in the program folder.
+std::string bank_host_path(const std::vector<std::string>& program_args,
+                           const std::string& program_dir) {
+  for (const std::string& arg : program_args) {
+    if (is_option(arg, 'F')) return host_path_of(arg.substr(2), program_dir);
+  }
+  return in_folder(program_dir, "Drel.txt");
 }
 
 // The definition files the framework may read: through ZTDEF (a name with a dot is the shared
@@ -52,7 +96,8 @@ std::string visible(const std::string& s) {
 
 std::string output_clash(const HostOptions& options, bool headless,
                          const std::vector<std::string>& host_args, const std::string& program_dir,
-                         const std::optional<std::string>& ztdef, int dumps) {
+                         const std::optional<std::string>& ztdef, int dumps,
+                         const std::optional<std::string>& history) {
   std::vector<Named> outputs;
   if (headless && options.dump != "-") outputs.push_back({"--dump=" + options.dump, options.dump});
   if (headless && options.png) {
@@ -67,6 +112,7 @@ std::string output_clash(const HostOptions& options, bool headless,
   if (options.trace && *options.trace != "-") {
     outputs.push_back({"--trace=" + *options.trace, *options.trace});
   }
+  if (history) outputs.push_back({"--history=" + *history, *history});
   if (outputs.empty()) return {};
   const std::string bank = bank_host_path(host_args, program_dir);
   const std::vector<std::string> definitions = definition_files(ztdef, program_dir);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -89,6 +91,23 @@ TEST(DrelBinary, MessagesInTheLanguageOfTheLocale) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+}
+
+// The system's reason for a failure in the user's language too, as the C library says it under
+// that locale, never as question marks.
+TEST(DrelBinary, SystemReasonsInTheLanguageOfTheLocale) {
+  if (!have_japanese_locale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  ASSERT_NE(japanese, static_cast<locale_t>(0));
+  const std::string reason = strerror_l(ENOENT, japanese);
+  freelocale(japanese);
+  for (const char* env : {"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8"}) {
+    test_support::DrelRun run =
+        run_drel({"--keys=dump,esc", "--dump=/nonexistent/x.txt"}, {"LC_ALL", env});
+    EXPECT_EQ(run.status, 5) << env;
+    EXPECT_EQ(run.err, "drel: cannot write /nonexistent/x.txt: " + reason + "\n") << env;
+    EXPECT_EQ(run.err.find('?'), std::string::npos) << run.err;
   }
 }
 
@@ -247,6 +266,46 @@ TEST(DrelBinary, AFaultyBankIsPlacedByDrelBanksRules) {
   test_support::DrelRun missing = run_drel({"--keys=space", "/F" + folder.host_path("none.txt")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err.find("drel-bank"), std::string::npos) << missing.err;
+}
+
+// The line names the file the drill read, as MS-DOS found it: from the machine's record of the
+// program's opens, not from the command line read again.
+TEST(DrelBinary, AFaultyBanksLineNamesTheFileTheDrillRead) {
+  test_support::TempFolder folder;
+  folder.write("BAD.TXT", "short\r\n");
+  folder.write("my bank.txt", "short\r\n");
+  test_support::ChildSetup in_folder;
+  in_folder.cwd = folder.path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // the line's start; empty: no line
+  } cases[] = {
+      // Names match case-insensitively, as on MS-DOS.
+      {{"/Fbad.txt"}, "drel: BAD.TXT:1:"},
+      {{"/FA:\\..\\BAD.TXT"}, ""},
+      // The drill takes its option up to the blank: it opened "my", which is not there.
+      {{"/Fmy bank.txt"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--keys=space,space",
+                                     "--program-dir=" + folder.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    test_support::DrelRun run = run_drel(args, {"LC_ALL=C"}, in_folder);
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(run.status, 1) << run.err;
+    if (c.line.empty()) {
+      EXPECT_EQ(run.err.find("drel-bank check"), std::string::npos) << run.err;
+    } else {
+      EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(run.err.find("my bank.txt"), std::string::npos) << run.err;
+  }
+  // With a file "my", that is the bank the drill read and the line names.
+  folder.write("my", "short\r\n");
+  test_support::DrelRun run =
+      run_drel({"--keys=space,space", "/Fmy bank.txt"}, {"LC_ALL=C"}, in_folder);
+  EXPECT_NE(run.err.find("drel: my:1:"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("drel-bank check my)\n"), std::string::npos) << run.err;
 }
 
 TEST(DrelBinary, HelpAndVersion) {
