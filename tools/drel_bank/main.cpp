@@ -47,7 +47,7 @@ std::string say(const Text& text) {
 }
 
 int usage_error(const std::string& command, const Text& problem) {
-  std::cerr << "drel-bank: " << say(problem) << "\n"
+  std::cerr << "drel-bank: " << visible_text(say(problem)) << "\n"
             << say({"Run \"drel-bank " + command + (command.empty() ? "" : " ") +
                         "--help\" for help.",
                     "\"drel-bank " + command + (command.empty() ? "" : " ") +
@@ -66,17 +66,6 @@ bool wants_help(const std::vector<std::string>& args) {
 void print_diagnostics(std::ostream& out, const std::string& file,
                        const std::vector<Diagnostic>& diagnostics) {
   for (const Diagnostic& d : diagnostics) out << format_diagnostic(file, d, language);
-}
-
-// Writes through the safe writer; false, with the reason said, when it could not.
-bool write_or_report(const std::string& path, const std::string& contents) {
-  std::string error;
-  if (write_file_atomically(path, contents, error)) return true;
-  std::cerr << visible_text(path + ": " +
-                            say({format("error: cannot write the file: %s", error.c_str()),
-                                 format("エラー: ファイルが書けません: %s", error.c_str())}))
-            << "\n";
-  return false;
 }
 
 // What a bank holds, for the line that says what was written: "24 questions, 72 variants".
@@ -111,6 +100,39 @@ bool read_or_report(const std::string& path, std::string& contents) {
                         format("drel-bank: %s が読めません: %s", path.c_str(), error.ja.c_str())}))
             << "\n";
   return false;
+}
+
+// Writes what a command made to `path` ("-": standard output); a failed write is said in one
+// line, status 5.
+int write_output(const std::string& path, const std::string& contents) {
+  std::string error;
+  bool written = false;
+  if (path == "-") {
+    safe_file::Output out;
+    written = out.open_standard_output(error) && out.write(contents) && out.commit(error);
+    if (!written && error.empty()) out.commit(error);
+  } else {
+    written = write_file_atomically(path, contents, error);
+  }
+  if (written) return 0;
+  std::cerr << visible_text(path + ": " +
+                            say({format("error: cannot write the file: %s", error.c_str()),
+                                 format("エラー: ファイルが書けません: %s", error.c_str())}))
+            << "\n";
+  return safe_file::kExitCannotWrite;
+}
+
+// An output that is the file a command reads would destroy it: refused before anything is read
+// or written, in one line naming both, status 2.
+bool output_is_input(const std::string& output, const std::string& input, const Text& what) {
+  if (output == "-" || !safe_file::same_file(output, input)) return false;
+  std::cerr << visible_text(say(
+                   {format("drel-bank: -o %s is the same file as the %s %s: nothing was written",
+                           output.c_str(), what.en.c_str(), input.c_str()),
+                    format("drel-bank: -o %s は%s %s と同じファイルです (何も書いていません)",
+                           output.c_str(), what.ja.c_str(), input.c_str())}))
+            << "\n";
+  return true;
 }
 
 // A UTF-8 source given where a bank belongs: said in one line, instead of an error per line.
@@ -280,8 +302,9 @@ int build_definition_file(const std::string& source_path, const std::string& sou
               << "\n";
     return 1;
   }
-  if (!write_or_report(out_path, result.bytes)) return safe_file::kExitCannotWrite;
-  if (output == Output::text) {
+  const int status = write_output(out_path, result.bytes);
+  if (status != 0) return status;
+  if (output == Output::text && out_path != "-") {
     say_written(out_path,
                 say({"a definition file in Shift-JIS with CR LF",
                      "CR LF で終わる Shift-JIS の定義ファイル"}),
@@ -300,7 +323,8 @@ int definition_source(const std::string& path, const std::string& contents,
     std::cout << result.bytes;
     return 0;
   }
-  if (!write_or_report(out_path, result.bytes)) return safe_file::kExitCannotWrite;
+  const int status = write_output(out_path, result.bytes);
+  if (status != 0 || out_path == "-") return status;
   say_written(out_path,
               say({format("the UTF-8 source of a definition file (drel-bank build %s -o FILE.def "
                           "makes it again)",
@@ -340,6 +364,7 @@ int run_build(const std::vector<std::string>& args) {
     return usage_error("build",
                        {"build needs SOURCE and -o BANK", "ソースと -o 問題集 が要ります"});
   }
+  if (output_is_input(bank_path, source_path, {"source", "ソース"})) return exit_usage;
   std::string source;
   if (!read_or_report(source_path, source)) return exit_usage;
   if (looks_like_definitions(bank_path, "") || looks_like_definitions("", source)) {
@@ -356,15 +381,16 @@ int run_build(const std::vector<std::string>& args) {
               << count_by_kind(result.diagnostics, language) << "\n";
   }
   if (!result.ok) {
-    std::cerr << say({format("drel-bank: %s not written", bank_path.c_str()),
-                      format("drel-bank: %s は書きませんでした", bank_path.c_str())})
+    std::cerr << visible_text(say({format("drel-bank: %s not written", bank_path.c_str()),
+                                   format("drel-bank: %s は書きませんでした", bank_path.c_str())}))
               << "\n";
     return 1;
   }
-  if (!write_or_report(bank_path, result.bank)) return safe_file::kExitCannotWrite;
-  if (output == Output::text)
+  const int status = write_output(bank_path, result.bank);
+  if (status == 0 && output == Output::text && bank_path != "-") {
     say_written(bank_path, bank_contents(result.bank), result.bank.size());
-  return 0;
+  }
+  return status;
 }
 
 int run_source(const std::vector<std::string>& args) {
@@ -387,6 +413,9 @@ int run_source(const std::vector<std::string>& args) {
     }
   }
   if (bank_path.empty()) return usage_error("source", {"no bank given", "問題集がありません"});
+  if (!out_path.empty() && output_is_input(out_path, bank_path, {"bank", "問題集"})) {
+    return exit_usage;
+  }
   std::string bank;
   if (!read_or_report(bank_path, bank)) return exit_usage;
   if (looks_like_definitions(bank_path, bank)) return definition_source(bank_path, bank, out_path);
@@ -406,7 +435,8 @@ int run_source(const std::vector<std::string>& args) {
     std::cout << result.source;
     return 0;
   }
-  if (!write_or_report(out_path, result.source)) return safe_file::kExitCannotWrite;
+  const int status = write_output(out_path, result.source);
+  if (status != 0 || out_path == "-") return status;
   say_written(out_path,
               say({format("a UTF-8 source of %s", bank_contents(bank).c_str()),
                    format("%s の UTF-8 のソース", bank_contents(bank).c_str())}),
@@ -456,15 +486,18 @@ int run_fix(const std::vector<std::string>& args) {
               << "\n";
     return 1;
   }
-  if (!write_or_report(out_path, result.bank)) return safe_file::kExitCannotWrite;
-  say_written(out_path,
-              say({format("%d lines, %d line ends made CR LF, %d lines padded to 40 bytes, %d "
-                          "cut to 40 bytes",
-                          result.lines, result.line_ends, result.padded, result.trimmed),
-                   format("%d 行。行末を CR LF にした行 %d、40 バイトに詰めた行 %d、40 バイトに"
-                          "切った行 %d",
-                          result.lines, result.line_ends, result.padded, result.trimmed)}),
-              result.bank.size());
+  const int status = write_output(out_path, result.bank);
+  if (status != 0) return status;
+  if (out_path != "-") {
+    say_written(out_path,
+                say({format("%d lines, %d line ends made CR LF, %d lines padded to 40 bytes, %d "
+                            "cut to 40 bytes",
+                            result.lines, result.line_ends, result.padded, result.trimmed),
+                     format("%d 行。行末を CR LF にした行 %d、40 バイトに詰めた行 %d、40 バイトに"
+                            "切った行 %d",
+                            result.lines, result.line_ends, result.padded, result.trimmed)}),
+                result.bank.size());
+  }
   const int left = check_bank(result.bank).errors();
   if (left > 0) {
     std::cerr << visible_text(say(
@@ -492,27 +525,37 @@ int run_new(const std::vector<std::string>& args) {
   if (path.empty()) {
     return usage_error("new", {"new needs the FILE to write", "書くファイルの名前が要ります"});
   }
-  struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) {
-    std::cerr << say({format("drel-bank: %s exists already: it is left as it is", path.c_str()),
-                      format("drel-bank: %s はすでにあります (そのままにします)", path.c_str())})
+  // Created exclusively: a file that takes the name meanwhile is never replaced.
+  std::string error;
+  safe_file::Output out;
+  if (out.open_new(path, error)) {
+    out.write(bank_template(language));
+    out.commit(error);
+  }
+  if (out.error_number() == EEXIST) {
+    std::cerr << visible_text(say(
+                     {format("drel-bank: %s exists already: it is left as it is", path.c_str()),
+                      format("drel-bank: %s はすでにあります (そのままにします)", path.c_str())}))
               << "\n";
     return 1;
   }
-  std::string error;
-  if (!write_file_atomically(path, bank_template(language), error)) {
-    std::cerr << path << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
+  if (!error.empty()) {
+    // The file is named in front; the reason alone is wanted after it.
+    const std::string prefix = "cannot write " + path + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+    std::cerr << visible_text(path + ": " +
+                              say({format("error: cannot write the file: %s", error.c_str()),
+                                   format("エラー: ファイルが書けません: %s", error.c_str())}))
               << "\n";
     return safe_file::kExitCannotWrite;
   }
-  std::cout << say({format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
+  std::cout << visible_text(say(
+                   {format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
                            "fill it in, then: drel-bank build %s -o BANK",
                            path.c_str(), path.c_str()),
                     format("drel-bank: %s に 24 問 (各 1 変種) のソースを書きました。書き込んだら "
                            "drel-bank build %s -o 問題集",
-                           path.c_str(), path.c_str())})
+                           path.c_str(), path.c_str())}))
             << "\n";
   return 0;
 }
@@ -533,12 +576,13 @@ int run_list(const std::vector<std::string>& args) {
   const CheckResult bank = check_bank(contents);
   std::cout << bank_list(bank, language);
   if (bank.errors() > 0) {
-    std::cerr << say({format("drel-bank: the drill refuses this bank (%d error%s: drel-bank "
-                             "check %s)",
-                             bank.errors(), bank.errors() == 1 ? "" : "s", bank_path.c_str()),
-                      format("drel-bank: Drel はこの問題集を受け付けません (エラー %d 件: "
-                             "drel-bank check %s)",
-                             bank.errors(), bank_path.c_str())})
+    std::cerr << visible_text(
+                     say({format("drel-bank: the drill refuses this bank (%d error%s: drel-bank "
+                                 "check %s)",
+                                 bank.errors(), bank.errors() == 1 ? "" : "s", bank_path.c_str()),
+                          format("drel-bank: Drel はこの問題集を受け付けません (エラー %d 件: "
+                                 "drel-bank check %s)",
+                                 bank.errors(), bank_path.c_str())}))
               << "\n";
     return 1;
   }
@@ -776,6 +820,14 @@ bool parse_package_args(const std::vector<std::string>& args, PackageRequest& r,
                                 "出力ファイルがありません (-o ファイル で書く先を指定します)"});
     return false;
   }
+  bool clash = output_is_input(r.output, r.bank_path, {"bank", "問題集"});
+  for (const std::string& d : r.definitions) {
+    clash = clash || output_is_input(r.output, d, {"definition file", "定義ファイル"});
+  }
+  if (clash) {
+    status = exit_usage;
+    return false;
+  }
   return true;
 }
 
@@ -873,14 +925,7 @@ int run_package(const std::vector<std::string>& args) {
               << "\n";
     return 1;
   }
-  if (!write_file_atomically(r.output, archive, error)) {
-    std::cerr << visible_text(r.output) << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
-              << "\n";
-    return safe_file::kExitCannotWrite;
-  }
-  return 0;
+  return write_output(r.output, archive);
 }
 
 // What was printed must have reached standard output: a full disk or a closed pipe is an
