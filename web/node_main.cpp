@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/exit_status.h"
-#include "host/app/bank_fault.h"
 #include "host/app/help_text.h"
 #include "host/app/machine_setup.h"
 #include "host/app/process_setup.h"
+#include "host/app/run_notes.h"
 #include "host/app/run_outputs.h"
 #include "host/app/run_report.h"
 #include "host/frontend/messages.h"
@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
   if (!config) return fail(error);
   // The program sees its arguments in Shift-JIS.
+  const std::vector<std::string> host_program_args = options.program_args;
   std::optional<std::vector<std::string>> dos_args =
       host::dos_program_args(options.program_args, &error);
   if (!dos_args) return fail(error);
@@ -72,9 +73,9 @@ int main(int argc, char** argv) {
   machine.set_trace(outputs.trace());
   const host::RunResult result = host::run_headless(
       machine, [] { host::start_program(); }, options, std::move(script), outputs.dump());
-  auto bank_fault = [&](int status) {
-    if (status != host::kExitBankRefused) return std::string();
-    return host::bank_fault_line(host::bank_read(machine.file_record()));
+  auto notes = [&](int status) {
+    return host::run_notes(machine.file_record(), host_program_args, parsed.options.program_args,
+                           status == host::kExitBankRefused);
   };
-  return host::report_run(machine, result, outputs, bank_fault);
+  return host::report_run(machine, result, outputs, notes);
 }
