@@ -1,7 +1,5 @@
 #include "host/frontend/messages.h"
 
-#include <libintl.h>
-
 #include <cstdarg>
 
 #include "base/messages.h"
@@ -19,7 +17,7 @@ void init_messages() {
 }
 
 const char* tr(const char* msgid) {
-  return dgettext(kDomain, msgid);
+  return base::translate(kDomain, msgid);
 }
 
 std::string format_message(const char* format, ...) {
