@@ -7,7 +7,8 @@ int main(int argc, char** argv) {
   host::FrontEnds frontends;
   frontends.terminal = [](machine::Machine& machine, const host::ProgramEntry& entry,
                           const host::HostOptions& options) {
-    return host::run_terminal(machine, entry, options.program_args, options.graphics);
+    return host::run_terminal(machine, entry, options.program_args, options.graphics,
+                              options.marks);
   };
   frontends.window = host::run_window;
   return host::drel_main(argc, argv, frontends);

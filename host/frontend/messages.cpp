@@ -1,7 +1,9 @@
 #include "host/frontend/messages.h"
 
 #include <cstdarg>
+#include <cstdio>
 
+#include "base/charset/visible_text.h"
 #include "base/messages.h"
 
 namespace host {
@@ -18,6 +20,10 @@ void init_messages() {
 
 const char* tr(const char* msgid) {
   return base::translate(kDomain, msgid);
+}
+
+void print_message(const std::string& line) {
+  std::fprintf(stderr, "drel: %s\n", charset::visible_text(line).c_str());
 }
 
 std::string format_message(const char* format, ...) {
