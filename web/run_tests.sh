@@ -19,4 +19,4 @@ if ! cmp -s package-lock.json node_modules/.installed-lock.json 2>/dev/null; the
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
   cp package-lock.json node_modules/.installed-lock.json
 fi
-node --test tests/page.test.js
+node --test tests/page.test.js tests/course.test.js

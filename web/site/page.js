@@ -1,7 +1,10 @@
 // The page around the program: the canvas at a whole scale, the keyboard and the on-screen keys,
 // the buzzer (tone.js), the bank and definition files (picked, dropped, fetched, kept: store.js),
 // the screenshot, the program's end, offline use through the service worker (sw.js).
+import { inCourse, loadCourse } from './course.js';
+import { drelEvents } from './events.js';
 import { tokenFor } from './keys.js';
+import { connectPlatform } from './platform.js';
 import { openStore } from './store.js';
 import { Buzzer } from './tone.js';
 
@@ -20,7 +23,7 @@ const buzzer = new Buzzer();
 // What tests and benchmarks read back.
 const state = {
   frames: 0, lastFrameAt: 0, firstFrameAt: 0, ended: null, tones: buzzer.scheduled,
-  running: false, waiting: false, bankName: null,
+  running: false, waiting: false, bankName: null, course: null, platform: null,
 };
 window.drel = state;
 
@@ -155,10 +158,8 @@ function describeFiles() {
 }
 
 function driveFiles() {
-  const list = {
-    'Drel.txt': files.bank ? files.bank.bytes : sample.bank,
-    'ZT.def': sample.def,
-  };
+  const list = { 'Drel.txt': files.bank ? files.bank.bytes : sample.bank };
+  if (sample.def) list['ZT.def'] = sample.def;
   if (files.def) list[files.def.target] = files.def.bytes;
   return list;
 }
@@ -332,14 +333,14 @@ $('sample').addEventListener('click', async () => {
 });
 document.addEventListener('dragover', (e) => {
   e.preventDefault();
-  document.body.classList.add('dragging');
+  if (!state.course) document.body.classList.add('dragging');
 });
 document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
 document.addEventListener('drop', (e) => {
   e.preventDefault();
   document.body.classList.remove('dragging');
   const file = e.dataTransfer && e.dataTransfer.files[0];
-  if (file) chooseFile(file, isDefinitionName(file.name));
+  if (file && !state.course) chooseFile(file, isDefinitionName(file.name));
 });
 $('args-form').addEventListener('submit', (e) => {
   e.preventDefault();
@@ -419,6 +420,10 @@ async function main() {
       'current browser (with WebAssembly and JavaScript allowed).');
     return;
   }
+  if (inCourse(location)) {
+    await startCourse();
+    return;
+  }
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
@@ -446,6 +451,43 @@ async function main() {
   await keptFiles;
   if (params.get('bank')) await fetchFile(params.get('bank'), false);
   if (params.get('def')) await fetchFile(params.get('def'), true);
+  startRun();
+  canvas.focus();
+}
+
+// ---- a packaged course: the package's bank and definition files, no other files to choose,
+// no copies kept in the browser (the platform serves every attempt afresh), and the learning
+// platform told the results when it launched the page ----
+function showPlatformMessage(text) {
+  const p = $('platform-message');
+  p.textContent = text;
+  p.hidden = !text;
+}
+
+async function startCourse() {
+  for (const element of [$('bank-file').parentElement, $('def-file').parentElement, $('sample')]) {
+    element.remove();
+  }
+  $('args').value = new URLSearchParams(location.search).get('args') || '';
+  compiled = compileProgram();
+  let course;
+  try {
+    if (typeof createDrel !== 'function') throw new Error('drel.js could not be loaded');
+    [course] = await Promise.all([loadCourse(), compiled]);
+  } catch (e) {
+    showMessage('The course could not be loaded: ' + e.message);
+    return;
+  }
+  state.course = { title: course.title, scorm: course.scorm };
+  if (course.title) document.title = course.title + ' - Drel';
+  sample.bank = course.drive['Drel.txt'];
+  sample.def = course.drive['ZT.def'];
+  files.bank = { name: course.bankName, bytes: sample.bank };
+  if (course.drive['DREL.def']) {
+    files.def = { name: 'DREL.def', bytes: course.drive['DREL.def'], target: 'DREL.def' };
+  }
+  const platform = connectPlatform(window, drelEvents, course.scorm, showPlatformMessage);
+  state.platform = platform && { version: platform.version, problems: platform.problems };
   startRun();
   canvas.focus();
 }

@@ -4,7 +4,8 @@
 
 const CACHE = 'drel-1';
 const FILES = [
-  './', 'index.html', 'page.js', 'keys.js', 'store.js', 'tone.js', 'style.css', 'drel.js',
+  './', 'index.html', 'page.js', 'keys.js', 'store.js', 'tone.js', 'course.js', 'platform.js',
+  'style.css', 'drel.js',
   'drel.wasm', 'manifest.webmanifest', 'icon.svg', 'sample/Drel.txt', 'sample/ZT.def',
 ];
 
