@@ -8,6 +8,7 @@
 // modes, so fseek to (n - 1) * 42 lands at the start of line n of a file of 40-byte lines.
 #include "crt/stdio.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -139,6 +140,29 @@ int get_char(FILE* f) {
     return '\n';
   }
   return c;
+}
+
+// Copies up to `limit` buffered bytes that read as themselves (no line end, and in text mode no
+// CR or Ctrl-Z, which get_char translates) and takes them; the count.
+size_t take_plain_run(FILE* f, char* out, size_t limit) {
+  if (f->io != Io::reading) return 0;
+  const uint8_t* from = f->buffer + f->begin;
+  const size_t available = f->end - f->begin;
+  const size_t n = available < limit ? available : limit;
+  // The bytes that end a run: bit 0 in binary mode, bit 1 in text mode.
+  static constexpr auto kStops = [] {
+    std::array<uint8_t, 256> stops{};
+    stops['\n'] = 3;
+    stops['\r'] = 2;
+    stops[kCtrlZ] = 2;
+    return stops;
+  }();
+  const uint8_t mask = f->text ? 2 : 1;
+  size_t run = 0;
+  while (run < n && !(kStops[from[run]] & mask)) ++run;
+  std::memcpy(out, from, run);
+  f->begin += run;
+  return run;
 }
 
 bool put_byte(FILE* f, uint8_t b) {
@@ -298,6 +322,8 @@ char* fgets(char* buffer, int size, FILE* stream) {
   if (buffer == nullptr || size <= 0 || !streams::valid(stream)) return nullptr;
   int n = 0;
   while (n < size - 1) {
+    n += static_cast<int>(take_plain_run(stream, buffer + n, static_cast<size_t>(size - 1 - n)));
+    if (n == size - 1) break;
     int c = get_char(stream);
     if (c == kEof) break;
     buffer[n++] = static_cast<char>(c);

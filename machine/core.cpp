@@ -5,6 +5,7 @@
 #include "machine/dos.h"
 #include "machine/hardware.h"
 #include "machine/machine.h"
+#include "machine/memory_map.h"
 #include "machine/trace.h"
 
 namespace machine {
@@ -107,25 +108,39 @@ void Core::delay(uint32_t iterations) {
 
 uint8_t Core::read8(uint32_t linear) {
   linear &= 0xFFFFF;
-  if (Hardware::maps(linear)) return hardware_->mem_read(linear);
-  // Text attribute plane: only the even byte of each word exists.
-  if (linear >= 0xA2000 && linear < 0xA4000 && (linear & 1)) return 0xFF;
+  switch (memory_span(linear).area) {
+    case MemoryArea::kcg_window:
+    case MemoryArea::plane:
+      return hardware_->mem_read(linear);
+    case MemoryArea::text_attributes:
+      if (linear & 1) return 0xFF;
+      break;
+    default:
+      break;
+  }
   return ram_[linear];
 }
 
 void Core::write8(uint32_t linear, uint8_t value) {
   linear &= 0xFFFFF;
-  if (Hardware::maps(linear)) {
-    hardware_->mem_write(linear, value);
-    return;
+  switch (memory_span(linear).area) {
+    case MemoryArea::ram:
+      ram_[linear] = value;
+      return;
+    case MemoryArea::text_attributes:
+      if (linear & 1) return;
+      [[fallthrough]];
+    case MemoryArea::text_codes:
+      if (ram_[linear] != value) mark_display_changed();
+      ram_[linear] = value;
+      return;
+    case MemoryArea::kcg_window:
+    case MemoryArea::plane:
+      hardware_->mem_write(linear, value);
+      return;
+    case MemoryArea::rom:
+      return;
   }
-  if (linear >= 0xA0000 && linear < 0xA4000) {
-    if (linear >= 0xA2000 && (linear & 1)) return;
-    if (ram_[linear] != value) mark_display_changed();
-  }
-  // The BIOS ROM and the unmapped area above the graphics planes are read-only.
-  if (linear >= 0xE8000) return;
-  ram_[linear] = value;
 }
 
 uint16_t Core::read16(uint16_t seg, uint16_t off) {

@@ -50,6 +50,14 @@ class Core {
   void write8(uint32_t linear, uint8_t value);
   uint16_t read16(uint16_t seg, uint16_t off);
   void write16(uint16_t seg, uint16_t off, uint16_t value);
+  // Whole transfers of n bytes (fill_words: n words) at seg:off, the offset wrapping at 16 bits
+  // and the linear address at 20, with the effect of the same bytes read or written one by one
+  // in ascending order: the address map is looked up once per area the transfer crosses, and
+  // plain memory, text VRAM and the graphics planes move as one copy (the planes byte by byte
+  // while the GRCG is on).
+  void read_block(uint16_t seg, uint16_t off, uint8_t* dst, size_t n);
+  void write_block(uint16_t seg, uint16_t off, const uint8_t* src, size_t n);
+  void fill_words(uint16_t seg, uint16_t off, uint16_t value, size_t n);
   static uint32_t linear(uint16_t seg, uint16_t off) {
     return ((static_cast<uint32_t>(seg) << 4) + off) & 0xFFFFF;
   }

@@ -1,5 +1,7 @@
 #include "machine/cpu.h"
 
+#include <algorithm>
+
 #include "machine/core.h"
 
 namespace machine {
@@ -33,25 +35,19 @@ void pokew(uint16_t seg, uint16_t off, uint16_t value) {
 
 void far_read(uint16_t seg, uint16_t off, void* dst, size_t n) {
   auto* out = static_cast<uint8_t*>(dst);
-  Core* m = current_core();
-  for (size_t i = 0; i < n; ++i) {
-    out[i] = m ? m->read8(Core::linear(seg, static_cast<uint16_t>(off + i))) : 0xFF;
+  if (Core* m = current_core()) {
+    m->read_block(seg, off, out, n);
+  } else {
+    std::fill_n(out, n, uint8_t{0xFF});
   }
 }
 
 void far_write(uint16_t seg, uint16_t off, const void* src, size_t n) {
-  Core* m = current_core();
-  if (!m) return;
-  const auto* in = static_cast<const uint8_t*>(src);
-  for (size_t i = 0; i < n; ++i) {
-    m->write8(Core::linear(seg, static_cast<uint16_t>(off + i)), in[i]);
-  }
+  if (Core* m = current_core()) m->write_block(seg, off, static_cast<const uint8_t*>(src), n);
 }
 
 void far_fill_words(uint16_t seg, uint16_t off, uint16_t value, size_t n) {
-  Core* m = current_core();
-  if (!m) return;
-  for (size_t i = 0; i < n; ++i) m->write16(seg, static_cast<uint16_t>(off + 2 * i), value);
+  if (Core* m = current_core()) m->fill_words(seg, off, value, n);
 }
 
 void int86(uint8_t vector, Regs& regs) {

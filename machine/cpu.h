@@ -22,8 +22,8 @@ uint16_t peekw(uint16_t seg, uint16_t off);
 void pokeb(uint16_t seg, uint16_t off, uint8_t value);
 void pokew(uint16_t seg, uint16_t off, uint16_t value);
 
-// Block moves between host memory and emulated memory (movedata/dosmemget): byte by byte through
-// the memory map, so VRAM and the GRCG behave as for single stores.
+// Block moves between host memory and emulated memory (movedata/dosmemget), with the effect of
+// single stores in ascending order: VRAM and the GRCG behave as for single stores.
 void far_read(uint16_t seg, uint16_t off, void* dst, size_t n);
 void far_write(uint16_t seg, uint16_t off, const void* src, size_t n);
 // REP STOSW: n words of value from seg:off on.

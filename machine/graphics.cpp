@@ -7,6 +7,8 @@
 // Not emulated: the GDC's drawing commands, 200-line modes and scrolling.
 #include "machine/graphics.h"
 
+#include <cstring>
+
 namespace machine {
 
 void Graphics::reset() {
@@ -58,6 +60,56 @@ bool Graphics::write(uint32_t linear, uint8_t value) {
     changed |= store(p, offset, next);
   }
   return changed;
+}
+
+void Graphics::read_run(uint32_t linear, uint8_t* dst, size_t n) const {
+  if ((grcg_mode_ & grcg_mode::kOn) && !(grcg_mode_ & grcg_mode::kReadModifyWrite)) {
+    for (size_t i = 0; i < n; ++i) dst[i] = read(linear + static_cast<uint32_t>(i));
+    return;
+  }
+  const int plane = plane_of(linear);
+  if (plane < 0) return;
+  std::memcpy(dst, planes_[draw_page_][plane].data() + (linear & 0x7FFF), n);
+}
+
+bool Graphics::write_run(uint32_t linear, const uint8_t* src, size_t n) {
+  bool changed = false;
+  if (grcg_mode_ & grcg_mode::kOn) {
+    for (size_t i = 0; i < n; ++i) changed |= write(linear + static_cast<uint32_t>(i), src[i]);
+    return changed;
+  }
+  const int plane = plane_of(linear);
+  if (plane < 0) return false;
+  uint8_t* bytes = planes_[draw_page_][plane].data() + (linear & 0x7FFF);
+  if (std::memcmp(bytes, src, n) == 0) return false;
+  std::memcpy(bytes, src, n);
+  return draw_page_ == display_page_;
+}
+
+bool Graphics::fill_run(uint32_t linear, const uint8_t pattern[2], size_t phase, size_t n) {
+  bool changed = false;
+  if (grcg_mode_ & grcg_mode::kOn) {
+    for (size_t i = 0; i < n; ++i) {
+      changed |= write(linear + static_cast<uint32_t>(i), pattern[(phase + i) & 1]);
+    }
+    return changed;
+  }
+  const int plane = plane_of(linear);
+  if (plane < 0) return false;
+  uint8_t* bytes = planes_[draw_page_][plane].data() + (linear & 0x7FFF);
+  if (pattern[0] == pattern[1]) {
+    uint8_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ |= bytes[i] ^ pattern[0];
+    if (differ == 0) return false;
+    std::memset(bytes, pattern[0], n);
+    return draw_page_ == display_page_;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = pattern[(phase + i) & 1];
+    changed |= bytes[i] != b;
+    bytes[i] = b;
+  }
+  return changed && draw_page_ == display_page_;
 }
 
 bool Graphics::store(int n, uint16_t offset, uint8_t value) {

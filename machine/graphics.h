@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "machine/display_state.h"
@@ -31,6 +32,14 @@ class Graphics {
   // the displayed page changed.
   uint8_t read(uint32_t linear) const;
   bool write(uint32_t linear, uint8_t value);
+
+  // A run of n bytes within one plane window from `linear` on, with the effect of n single
+  // accesses in order: one copy to or from the plane while the GRCG is off (and, for reads, in
+  // its read-modify-write mode), byte by byte while it is on. fill_run stores pattern[(phase +
+  // i) & 1] as byte i. The writes return true when a byte of the displayed page changed.
+  void read_run(uint32_t linear, uint8_t* dst, size_t n) const;
+  bool write_run(uint32_t linear, const uint8_t* src, size_t n);
+  bool fill_run(uint32_t linear, const uint8_t pattern[2], size_t phase, size_t n);
 
   // Ports A4h and A6h: bit 0 is the page. set_display_page returns true on a change.
   bool set_display_page(uint8_t value);

@@ -4,6 +4,7 @@
 
 #include "machine/core.h"
 #include "machine/key_codes.h"
+#include "machine/memory_map.h"
 #include "machine/work_area.h"
 
 namespace machine {
@@ -35,7 +36,7 @@ void Hardware::changed_if(bool changed) {
 }
 
 bool Hardware::maps(uint32_t linear) {
-  return (linear >= kKcgWindowStart && linear < kKcgWindowEnd) || Graphics::plane_of(linear) >= 0;
+  return is_device(memory_span(linear).area);
 }
 
 uint8_t Hardware::mem_read(uint32_t linear) {
@@ -49,6 +50,24 @@ void Hardware::mem_write(uint32_t linear, uint8_t value) {
   // The KCG window takes user-defined glyphs on the real machine; those are not emulated.
   if (linear >= kKcgWindowStart && linear < kKcgWindowEnd) return;
   changed_if(graphics_.write(linear, value));
+}
+
+void Hardware::mem_read_run(uint32_t linear, uint8_t* dst, size_t n) {
+  if (linear >= kKcgWindowStart && linear < kKcgWindowEnd) {
+    for (size_t i = 0; i < n; ++i) dst[i] = mem_read(linear + static_cast<uint32_t>(i));
+    return;
+  }
+  graphics_.read_run(linear, dst, n);
+}
+
+void Hardware::mem_write_run(uint32_t linear, const uint8_t* src, size_t n) {
+  if (linear >= kKcgWindowStart && linear < kKcgWindowEnd) return;  // as mem_write
+  changed_if(graphics_.write_run(linear, src, n));
+}
+
+void Hardware::mem_fill_run(uint32_t linear, const uint8_t pattern[2], size_t phase, size_t n) {
+  if (linear >= kKcgWindowStart && linear < kKcgWindowEnd) return;  // as mem_write
+  changed_if(graphics_.fill_run(linear, pattern, phase, n));
 }
 
 bool Hardware::push_key(uint16_t key_code) {

@@ -5,6 +5,7 @@
 // (bios.cpp dispatching to keyboard.cpp and crt_bios.cpp) and the monitor (snapshot).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,11 @@ class Hardware {
   static bool maps(uint32_t linear);
   uint8_t mem_read(uint32_t linear);
   void mem_write(uint32_t linear, uint8_t value);
+  // A run of n bytes within one device window (memory_map.h), with the effect of n single
+  // accesses in order; mem_fill_run writes pattern[(phase + i) & 1] as byte i.
+  void mem_read_run(uint32_t linear, uint8_t* dst, size_t n);
+  void mem_write_run(uint32_t linear, const uint8_t* src, size_t n);
+  void mem_fill_run(uint32_t linear, const uint8_t pattern[2], size_t phase, size_t n);
 
   // int 18h, the BIOS (bios.cpp). Also called by MS-DOS itself (not traced then).
   void int18(Regs& regs);

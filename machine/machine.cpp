@@ -1,6 +1,7 @@
 #include "machine/machine.h"
 
 #include "machine/core.h"
+#include "machine/dos.h"
 #include "machine/hardware.h"
 
 namespace machine {
@@ -66,6 +67,10 @@ const std::string& Machine::console_log() const {
 
 uint64_t Machine::emulated_ns() const {
   return core_->emulated_ns_;
+}
+
+const FileRecord& Machine::file_record() const {
+  return core_->dos().file_record();
 }
 
 }  // namespace machine

@@ -13,6 +13,7 @@
 
 #include "machine/config.h"
 #include "machine/display_state.h"
+#include "machine/file_record.h"
 
 namespace machine {
 
@@ -78,6 +79,9 @@ class Machine {
   const std::string& console_log() const;
   // Emulated time since the run began, advanced by delay loops.
   uint64_t emulated_ns() const;
+  // What the program asked MS-DOS to do with files: each open with the host file it resolved to
+  // and its result, each read with the position it read from (the last run's, once it ended).
+  const FileRecord& file_record() const;
 
  private:
   friend Core& core_of(Machine& machine);

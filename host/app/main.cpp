@@ -100,9 +100,9 @@ int main(int argc, char** argv) {
   if (!error.empty()) return fail(error);
   std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
   if (!config) return fail(error);
-  // The program sees its arguments in Shift-JIS; the bank's host path is found from the host's.
-  const std::vector<std::string> host_args = options.program_args;
-  std::optional<std::vector<std::string>> dos_args = host::dos_program_args(host_args, &error);
+  // The program sees its arguments in Shift-JIS.
+  std::optional<std::vector<std::string>> dos_args =
+      host::dos_program_args(options.program_args, &error);
   if (!dos_args) return fail(error);
   parsed.options.program_args = std::move(*dos_args);
 
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   // After a faulty bank's messages: where drel-bank finds its first fault.
   auto bank_fault = [&](int status) {
     if (status != host::kExitBankRefused) return std::string();
-    return host::bank_fault_line(host::bank_host_path(host_args, config->program_dir));
+    return host::bank_fault_line(host::bank_read(machine.file_record()));
   };
   return host::report_run(machine, result, outputs, bank_fault);
 }

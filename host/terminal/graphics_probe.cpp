@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -54,15 +55,34 @@ const char kGraphicsQueries[] =
 
 void GraphicsReplies::feed(std::string_view bytes) {
   held_.append(bytes);
-  while (!held_.empty()) {
+  size_t at = 0;
+  while (at < held_.size()) {
+    if (drop_.active()) {
+      const size_t used = drop_.feed(std::string_view(held_).substr(at));
+      at += used;
+      if (drop_.active()) {
+        if (used == 0) break;  // an ESC: the next byte tells whether it is ST
+        continue;
+      }
+      // A device attributes answer too long to hold ends the wait like any other (its list of
+      // features is not read).
+      if (dropping_attributes_ && drop_.final_byte() == 'c') result_.answered = true;
+      dropping_attributes_ = false;
+      continue;
+    }
+    held_.erase(0, at);
+    at = 0;
     const size_t used = parse_one();
     if (used == 0) break;
-    held_.erase(0, used);
+    at = used;
   }
+  held_.erase(0, at);
 }
 
 void GraphicsReplies::finish() {
-  other_ += held_;
+  drop_.stop();
+  // An ESC alone may be the ESC key; anything longer was the start of an answer.
+  if (held_.size() == 1) other_ += held_;
   held_.clear();
 }
 
@@ -73,21 +93,31 @@ std::string GraphicsReplies::take_other() {
 }
 
 size_t GraphicsReplies::parse_one() {
-  const std::string& s = held_;
+  // No answer is read from more than kLongestHeldAnswer bytes, however many came at once.
+  const std::string_view s(held_.data(), std::min(held_.size(), kLongestHeldAnswer));
   if (s[0] != kEsc) {
     other_ += s[0];
     return 1;
   }
   if (s.size() < 2) return 0;
-  if (s[1] == '_') {
-    // An APC string up to ST: the kitty answer "Gi=31;OK" or an error.
-    const size_t end = s.find("\x1b\\", 2);
-    if (end == std::string::npos) return 0;
+  if (starts_control_string(s)) {
+    // A control string up to ST: the kitty answer "Gi=31;OK" or an error, or something no query
+    // asked for; one cut off by another ESC ends before it.
+    const size_t end = control_string_end(s);
+    if (end == 0) {
+      if (s.size() < kLongestHeldAnswer) return 0;
+      const size_t before_esc = s.back() == kEsc ? s.size() - 1 : s.size();
+      drop_.begin(control_string_kind(s), before_esc);
+      return before_esc;
+    }
+    // Only a whole string says anything: one cut off is dropped.
+    const bool whole = s[end - 1] == '\\' || s[end - 1] == '\x07';
     const std::string_view body(s.data() + 2, end - 2);
-    if (body.rfind("Gi=31", 0) == 0 && body.find(";OK") != std::string_view::npos) {
+    if (whole && s[1] == '_' && body.rfind("Gi=31", 0) == 0 &&
+        body.find(";OK") != std::string_view::npos) {
       result_.kitty = true;
     }
-    return end + 2;
+    return end;
   }
   if (s[1] == '[') {
     // CSI: parameter bytes, then a final byte.
@@ -96,7 +126,12 @@ size_t GraphicsReplies::parse_one() {
            static_cast<unsigned char>(s[i]) <= 0x3F) {
       ++i;
     }
-    if (i == s.size()) return 0;
+    if (i == s.size()) {
+      if (s.size() < kLongestHeldAnswer) return 0;
+      drop_.begin(AnswerDrop::Kind::csi, s.size());
+      dropping_attributes_ = s[2] == '?';
+      return s.size();
+    }
     const char final_byte = s[i];
     const std::string_view params(s.data() + 2, i - 2);
     // Answers begin with '?' or are the window reports 4 and 6; anything else is a key.
@@ -105,7 +140,7 @@ size_t GraphicsReplies::parse_one() {
     const bool private_answer =
         !params.empty() && params[0] == '?' && (final_byte == 'c' || final_byte == 'S');
     if (!report_t && !private_answer) {
-      other_.append(s, 0, i + 1);
+      other_.append(s.substr(0, i + 1));
       return i + 1;
     }
     answer_csi(params, final_byte);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/terminal/terminal_answer.h"
+
 namespace host {
 
 struct TerminalGraphics {
@@ -24,14 +26,19 @@ struct TerminalGraphics {
 extern const char kGraphicsQueries[];
 
 // Reads the terminal's answers out of the bytes it sends; whatever else comes (keys typed
-// meanwhile) is kept for the keyboard.
+// meanwhile) is kept for the keyboard. An answer is held back until it ends, at most
+// kLongestHeldAnswer bytes; a longer one, a control string (APC, DCS, OSC...) cut off by another
+// ESC, and one still unfinished at finish() are dropped, never handed on as keys. A device
+// attributes answer too long to hold still ends the wait.
 class GraphicsReplies {
  public:
+  static constexpr size_t kLongestHeldAnswer = 4096;
+
   void feed(std::string_view bytes);
   const TerminalGraphics& result() const { return result_; }
   // The bytes that were no answer, in order; an answer still incomplete is not among them.
   std::string take_other();
-  // No more answers are awaited: what is held back as the start of one is no answer either.
+  // No more answers are awaited: an answer begun is dropped; an ESC alone is a key.
   void finish();
 
  private:
@@ -42,6 +49,8 @@ class GraphicsReplies {
   TerminalGraphics result_;
   std::string held_;
   std::string other_;
+  AnswerDrop drop_;
+  bool dropping_attributes_ = false;  // the answer being dropped began as ESC [ ?
 };
 
 // Sends the queries to `out_fd` and reads answers from `in_fd` (a terminal in raw mode) until the

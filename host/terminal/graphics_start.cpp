@@ -1,5 +1,6 @@
 #include "host/terminal/graphics_start.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "host/terminal/picture_fit.h"
 #include "host/terminal/picture_writer.h"
 #include "host/terminal/pixel_area.h"
+#include "host/terminal/reported_sizes.h"
 #include "host/terminal/terminal_session.h"
 
 namespace host {
@@ -36,18 +38,28 @@ Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std
   const TerminalGraphics answers =
       probe_graphics(STDIN_FILENO, STDOUT_FILENO, kGraphicsProbeMs, others);
   typed += others;
-  Graphics graphics = Graphics::cells;
+  // What the request and the answers would draw with, were the terminal's numbers right.
+  Graphics want = Graphics::cells;
   if (request == GraphicsRequest::sixel) {
-    graphics = Graphics::sixel;
+    want = Graphics::sixel;
   } else if (request == GraphicsRequest::kitty) {
-    graphics = Graphics::kitty;
+    want = Graphics::kitty;
   } else {
     const bool multiplexer = inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
+    want = choose_graphics(answers, multiplexer, true);
+  }
+  // Numbers that cannot be right are said (the user may wonder why there are no pictures);
+  // numbers not said at all leave `auto` with cells quietly.
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
+  note = unusable_sizes(answers, ws.ws_xpixel, ws.ws_ypixel, want);
+  Graphics graphics = note.empty() ? want : Graphics::cells;
+  if (request == GraphicsRequest::automatic && graphics != Graphics::cells) {
     const PixelArea area = current_pixel_area(STDOUT_FILENO, answers);
-    graphics = choose_graphics(answers, multiplexer, area.known());
     // A picture too small to read is no picture: cells, and a word at the end why.
-    const PictureFit fit = PictureWriter(graphics, answers).fit_for(area);
-    if (graphics != Graphics::cells && !legible(fit)) {
+    if (!area.known()) {
+      graphics = Graphics::cells;
+    } else if (!legible(PictureWriter(graphics, answers).fit_for(area))) {
       note = format_message(tr("pictures were left out: this terminal has %d x %d pixels, and "
                                "the picture needs %d x %d to be legible"),
                             area.width, area.height, kLegibleWidth, kLegibleHeight);

@@ -16,7 +16,8 @@ inline constexpr int kGraphicsProbeMs = 500;
 
 // Asks the terminal on standard input and output (taken by the session) and sets the front end
 // up; the bytes that were no answer (keys typed meanwhile) are appended to `typed`. Returns what
-// it draws with; `note` says why `auto` drew cells where the terminal draws pictures.
+// it draws with; `note` says why it drew cells where pictures were asked for (a picture too
+// small to read, or numbers of the terminal that cannot be right).
 Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std::string& typed,
                         std::string& note);
 

@@ -129,9 +129,19 @@ size_t parse_linux_function_key(std::string_view s, std::vector<KeyCode>& keys, 
   return 4;
 }
 
+// A cursor position report (CSI row ; column R) and F3 with modifiers (CSI 1 ; modifiers R)
+// share their form: a first number other than 1, or a second beyond xterm's modifiers, is a
+// report.
+bool cursor_report(const std::vector<int>& params, unsigned char final_byte) {
+  return final_byte == 'R' && params.size() >= 2 && (params[0] != 1 || params[1] > 16);
+}
+
 // CSI (`s` begins with ESC [): parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, a final
-// byte 40h-7Eh. Sequences with a private marker (<, =, >, ?) are read and give no key.
-size_t parse_csi(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+// byte 40h-7Eh. Sequences with a private marker (<, =, >, ?) and cursor position reports are
+// answers and give no key. One with parameters cut off (by the timeout or by a byte that cannot
+// be in it) is dropped; one longer than `s` (`overlong`) is dropped by `drop` as it comes.
+size_t parse_csi(std::string_view s, std::vector<KeyCode>& keys, bool complete, bool overlong,
+                 AnswerDrop& drop) {
   size_t i = 2;
   std::vector<int> params;
   int value = 0;
@@ -155,11 +165,21 @@ size_t parse_csi(std::string_view s, std::vector<KeyCode>& keys, bool complete) 
          static_cast<unsigned char>(s[i]) <= 0x2F) {
     ++i;
   }
-  if (i >= s.size()) return complete ? lone_esc(keys) : kMore;
+  if (i >= s.size()) {
+    if (i == 2) return complete ? lone_esc(keys) : kMore;  // ESC [ alone, as Alt+[ sends it
+    if (overlong) {
+      drop.begin(AnswerDrop::Kind::csi, s.size());
+      return s.size();
+    }
+    return complete ? s.size() : kMore;
+  }
   const auto final_byte = static_cast<unsigned char>(s[i]);
-  if (final_byte < 0x40 || final_byte > 0x7E) return lone_esc(keys);  // not a sequence after all
+  if (final_byte < 0x40 || final_byte > 0x7E) {
+    // Not a sequence after all: ESC [ then a key, or a sequence broken off (dropped).
+    return i == 2 ? lone_esc(keys) : i;
+  }
   if (digits || !params.empty()) params.push_back(digits ? value : 0);
-  if (!private_marker) {
+  if (!private_marker && !cursor_report(params, final_byte)) {
     if (auto key = csi_key(params, static_cast<char>(final_byte))) keys.push_back(*key);
   }
   return i + 1;
@@ -172,16 +192,19 @@ size_t parse_ss3(std::string_view s, std::vector<KeyCode>& keys, bool complete) 
   return 3;
 }
 
-// A string only a terminal sends (`s` begins with ESC _, ESC P or ESC ]: APC, DCS, OSC, such as
-// an answer to a query that came late), up to ST, or BEL after OSC: no key. One cut off: the ESC
-// key, and what followed read again (as ESC P typed as Alt+P).
-size_t parse_terminal_string(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
-  const bool osc = s[1] == ']';
-  for (size_t i = 2; i < s.size(); ++i) {
-    if (osc && s[i] == '\x07') return i + 1;
-    if (s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '\\') return i + 2;
+// A string only a terminal sends (`s` begins with ESC _, ESC P, ESC ], ESC ^ or ESC X: APC, DCS,
+// OSC, PM, SOS, such as an answer to a query that came late), up to ST, or BEL after OSC: no key.
+// One cut off (by the timeout or by another ESC) is dropped; one longer than `s` (`overlong`)
+// is dropped by `drop` as it comes.
+size_t parse_terminal_string(std::string_view s, bool complete, bool overlong, AnswerDrop& drop) {
+  if (const size_t end = control_string_end(s); end > 0) return end;
+  // An ESC at the end may begin ST or something else: the drop, or the next parse, tells.
+  const size_t before_esc = s.back() == '\x1b' ? s.size() - 1 : s.size();
+  if (overlong) {
+    drop.begin(control_string_kind(s), before_esc);
+    return before_esc;
   }
-  return complete ? lone_esc(keys) : kMore;
+  return complete ? before_esc : kMore;
 }
 
 // A UTF-8 character (`s` begins with a byte 80h or above): the yen sign of a Japanese keyboard
@@ -213,14 +236,29 @@ void KeyParser::feed(std::string_view bytes, std::vector<KeyCode>& keys) {
   held_.append(bytes);
   size_t at = 0;
   while (at < held_.size()) {
-    const size_t used = parse_one(std::string_view(held_).substr(at), keys, false);
+    const std::string_view rest = std::string_view(held_).substr(at);
+    if (drop_.active()) {
+      const size_t used = drop_.feed(rest);
+      if (used == 0 && drop_.active()) break;  // an ESC: the next byte tells whether it is ST
+      at += used;
+      continue;
+    }
+    const size_t used = parse_one(rest, keys, false);
     if (used == kMore) break;
     at += used;
   }
   held_.erase(0, at);
 }
 
+int KeyParser::wait_ms(int escape_ms) const {
+  if (drop_.active()) return kAnswerRestMs;
+  const bool answer_begun =
+      starts_control_string(held_) || (held_.size() > 2 && held_[0] == '\x1b' && held_[1] == '[');
+  return answer_begun ? kAnswerRestMs : escape_ms;
+}
+
 void KeyParser::timeout(std::vector<KeyCode>& keys) {
+  drop_.stop();
   size_t at = 0;
   while (at < held_.size()) {
     const size_t used = parse_one(std::string_view(held_).substr(at), keys, true);
@@ -229,7 +267,7 @@ void KeyParser::timeout(std::vector<KeyCode>& keys) {
   held_.clear();
 }
 
-size_t KeyParser::parse_one(std::string_view s, std::vector<KeyCode>& keys, bool complete) const {
+size_t KeyParser::parse_one(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
   const auto b = static_cast<unsigned char>(s[0]);
   if (b == 0x1B) return parse_escape(s, keys, complete);
   if (b >= 0x80) return parse_utf8(s, keys, complete);
@@ -237,11 +275,12 @@ size_t KeyParser::parse_one(std::string_view s, std::vector<KeyCode>& keys, bool
   return 1;
 }
 
-size_t KeyParser::parse_escape(std::string_view s, std::vector<KeyCode>& keys,
-                               bool complete) const {
-  // No sequence is longer than kLongestSequence bytes: one that has not ended within them will
-  // not end, and waiting for more would hold a paste back (and read it again) without end.
-  if (s.size() >= kLongestSequence) {
+size_t KeyParser::parse_escape(std::string_view s, std::vector<KeyCode>& keys, bool complete) {
+  // No key's sequence is longer than kLongestSequence bytes: one that has not ended within them
+  // is an answer (dropped as it comes) or was no sequence, and waiting for more would hold a
+  // paste back (and read it again) without end.
+  const bool overlong = s.size() >= kLongestSequence;
+  if (overlong) {
     s = s.substr(0, kLongestSequence);
     complete = true;
   }
@@ -257,10 +296,10 @@ size_t KeyParser::parse_escape(std::string_view s, std::vector<KeyCode>& keys,
   if (s.size() == 1 || (prefix && !complete)) return complete ? lone_esc(keys) : kMore;
   if (s[1] == '[') {
     if (s.size() >= 3 && s[2] == '[') return parse_linux_function_key(s, keys, complete);
-    return parse_csi(s, keys, complete);
+    return parse_csi(s, keys, complete, overlong, drop_);
   }
   if (s[1] == 'O') return parse_ss3(s, keys, complete);
-  if (s[1] == '_' || s[1] == 'P' || s[1] == ']') return parse_terminal_string(s, keys, complete);
+  if (starts_control_string(s)) return parse_terminal_string(s, complete, overlong, drop_);
   // ESC before another key (Alt+key, or two keys typed quickly): the ESC key on its own.
   return lone_esc(keys);
 }

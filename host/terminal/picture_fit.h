@@ -9,10 +9,15 @@ struct PictureFit {
   int scale = 0;  // the whole scale, or 0 when the picture is scaled down
 };
 
+// The largest picture drawn, whatever the terminal reports: scale 6, more than a 4K screen holds.
+inline constexpr int kLargestPictureWidth = 3840;
+inline constexpr int kLargestPictureHeight = 2400;
+
 // The largest whole scale at which 640 x 400 fits in area_width x area_height; when even scale 1
 // does not fit, the largest picture of the same 8:5 proportions that fits, its width a multiple
 // of 80 when it is 80 or more (so that each of the 80 text columns and 25 text rows keeps the
 // same number of pixels), each pixel the frame pixel nearest its top left corner.
+// Never larger than kLargestPictureWidth x kLargestPictureHeight.
 PictureFit fit_picture(int area_width, int area_height);
 
 // The smallest picture drawn: at 480 x 300 (six pixels a column, twelve a row) every stroke of

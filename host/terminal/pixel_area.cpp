@@ -4,22 +4,33 @@
 
 namespace host {
 
+namespace {
+
+bool holdable(int width, int height, int largest) {
+  return width > 0 && height > 0 && width <= largest && height <= largest;
+}
+
+}  // namespace
+
 PixelArea pixel_area(int columns, int rows, int x_pixels, int y_pixels,
                      const TerminalGraphics& answers) {
   PixelArea a;
-  if (columns <= 0 || rows <= 0) return a;
-  if (x_pixels > 0 && y_pixels > 0) {
+  if (columns <= 0 || rows <= 0 || columns > kLargestAreaPixels || rows > kLargestAreaPixels) {
+    return a;
+  }
+  if (holdable(x_pixels, y_pixels, kLargestAreaPixels)) {
     a.width = x_pixels;
     a.height = y_pixels;
-  } else if (answers.cell_width > 0 && answers.cell_height > 0) {
+  } else if (holdable(answers.cell_width, answers.cell_height, kLargestCellPixels)) {
     a.width = answers.cell_width * columns;
     a.height = answers.cell_height * rows;
-  } else if (answers.area_width > 0 && answers.area_height > 0) {
+  } else if (holdable(answers.area_width, answers.area_height, kLargestAreaPixels)) {
     a.width = answers.area_width;
     a.height = answers.area_height;
   } else {
     return a;
   }
+  if (!holdable(a.width, a.height, kLargestAreaPixels)) return {};
   a.cell_width = a.width / columns;
   a.cell_height = a.height / rows;
   return a;

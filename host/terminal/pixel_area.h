@@ -5,6 +5,11 @@
 
 namespace host {
 
+// What a screen can hold: a cell of more pixels a side, or a text area or window of more pixels
+// a side, is no terminal's, and is taken as not said.
+inline constexpr int kLargestCellPixels = 512;
+inline constexpr int kLargestAreaPixels = 16384;
+
 struct PixelArea {
   int width = 0, height = 0;            // pixels of the text area
   int cell_width = 0, cell_height = 0;  // pixels of a cell
@@ -14,7 +19,8 @@ struct PixelArea {
 // For a terminal of `columns` x `rows` cells: its own report of its size in pixels (the window
 // size that the kernel keeps for it, `x_pixels` x `y_pixels`, 0 when unset), else the cell size
 // it answered times the cells, else the text area it answered. A cell is the area divided by the
-// cells, rounded down.
+// cells, rounded down. A size beyond what a screen can hold is passed over as not said, and an
+// area beyond it is not known.
 PixelArea pixel_area(int columns, int rows, int x_pixels, int y_pixels,
                      const TerminalGraphics& answers);
 

@@ -220,7 +220,7 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
   // The rest of an escape sequence comes at once; an ESC alone is the ESC key.
   while (parser_.waiting()) {
     pollfd more{STDIN_FILENO, POLLIN, 0};
-    if (poll(&more, 1, kEscapeMs) > 0) {
+    if (poll(&more, 1, parser_.wait_ms(kEscapeMs)) > 0) {
       if (!read_input(more.revents)) break;
     } else {
       parsed_.clear();

@@ -8,6 +8,12 @@
 
 namespace host {
 
+namespace {
+
+constexpr size_t kLongestWait = 64 * 1024;
+
+}  // namespace
+
 const char* const kProbedCharacters[2] = {"\u25A1", "\u2500"};  // □ ─
 
 std::string width_probe_request() {
@@ -103,6 +109,12 @@ AmbiguousWidth probe_ambiguous_width(int timeout_ms, std::string& rest) {
       return AmbiguousWidth::unknown;
     }
     input.append(buffer, static_cast<size_t>(n));
+    // A terminal that floods the wait is not answering it: what came is left for the keyboard
+    // (whose parser drops what is an answer).
+    if (input.size() > kLongestWait) {
+      take_cursor_reports(input, columns, rest);
+      return AmbiguousWidth::unknown;
+    }
   }
 }
 

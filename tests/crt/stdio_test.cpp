@@ -211,6 +211,7 @@ TEST(BinaryMode, BytesGoInAndOutUnchanged) {
   const char raw[] = "a\r\nb\n\x1A\rc\0d";
   const std::string bytes(raw, sizeof raw - 1);  // the zero byte inside included
   std::string read_back, as_text;
+  std::vector<std::string> binary_lines;
   long size = 0;
   run_program([&](int, char**) {
     std::string path = dir.dos_path("b.bin");
@@ -230,11 +231,17 @@ TEST(BinaryMode, BytesGoInAndOutUnchanged) {
     n = crt::fread(buffer, 1, sizeof buffer, f);
     as_text.assign(buffer, n);
     crt::fclose(f);
+    f = crt::fopen(path.c_str(), "rb");
+    if (f == nullptr) return 1;
+    binary_lines = all_lines(f, 100);
+    crt::fclose(f);
     return 0;
   });
   EXPECT_EQ(dir.read("b.bin"), bytes);
   EXPECT_EQ(read_back, bytes);
   EXPECT_EQ(as_text, "a\nb\n");  // the same bytes through text mode
+  // fgets in binary mode ends a line at LF only: CR and Ctrl-Z are bytes like any other.
+  EXPECT_EQ(binary_lines, (std::vector<std::string>{"a\r\n", "b\n", "\x1A\rc"}));
   EXPECT_EQ(size, 10);
 }
 

@@ -13,7 +13,7 @@
 #       grows from one run to the next
 #   -b  folder of the fuzzer binaries (default build/fuzz/tests/fuzz; a copy of them lets a
 #       campaign go on while the tree is rebuilt)
-#   TARGET  bank_rules key_parser key_script definitions console drill (default: all)
+#   TARGET  bank_rules key_parser terminal_answers key_script definitions console drill (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -30,7 +30,7 @@ while getopts "t:w:p:o:b:" opt; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bank_rules key_parser key_script definitions console drill)
+[ ${#targets[@]} -gt 0 ] || targets=(bank_rules key_parser terminal_answers key_script definitions console drill)
 [ "$parallel" -gt 0 ] || parallel=${#targets[@]}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -61,6 +61,12 @@ make_seeds() {
   seed key_parser function_keys $'\eOP\eOQ\e[15~\e[24~\xfe\e'
   seed key_parser terminfo $'\e[11~\n\e[11~a\xff\e[1;5A'
   seed key_parser text $'1 2\t\x7fabc\xc3\xa9\r'
+  seed key_parser answers $'\e_Gi=31;EINVAL:bad\xfeq\e[?62;4\xfe\e[12;40R\ePabc\e[?62;c'
+  # A line of the size (columns, rows, pixels across and down) and the request, then answers.
+  seed terminal_answers xterm $'80 25 0 0 0\n\e[?1;0;16S\e[?2;0;1000;1000S\e[6;20;10t\e[4;500;800t\e[?63;1;2;4;6;9;15;22c'
+  seed terminal_answers kitty $'80 25 1280 800 0\n\e_Gi=31;OK\e\\\xff\e[6;16;8t\e[?62;c'
+  seed terminal_answers huge $'80 25 65535 65535 2\n\e[6;99999;99999t\e[?2;0;1;1S\e[?62;4c'
+  seed terminal_answers broken $'80 25 640 400 0\n\e_Gi=31;EINVAL:bad\e[?62;4\xff\ePx\e[?62;4c'
 
   while IFS= read -r line; do
     n=$((n + 1))

@@ -2,6 +2,7 @@
 // answers as a sixel terminal gets pictures, one that answers as a plain VT100 or not at all
 // gets cells (after the time-out, never a hang); either way the drill takes keys and quits.
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -101,6 +102,11 @@ class PtyDrel {
   void type(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  // True when drel is still running after `seconds` (it did not end meanwhile).
+  bool still_running(double seconds) {
+    read_until("\x1b[?1049l", seconds);
+    return waitpid(pid_, nullptr, WNOHANG) == 0;
+  }
   int finish() {
     read_until("\x1b[?1049l", 20);
     int status = 0;
@@ -176,6 +182,65 @@ TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
   }
 }
 
+// Sizes no screen holds (once made drel die allocating a picture of gigabytes) give cells and one
+// line after the run saying why, in the user's language; answers that come late and broken are
+// no keys.
+TEST(GraphicsAuto, SizesThatCannotBeRightGiveCellsAndBrokenLateAnswersNoKeys) {
+  const bool japanese = newlocale(LC_MESSAGES_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  struct Case {
+    const char* name;
+    std::string answer;
+    int x_pixels, y_pixels;
+    std::vector<std::string> env;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {"cells of 99999 pixels",
+       "\x1b_Gi=31;OK\x1b\\\x1b[6;99999;99999t\x1b[?62;c",
+       0,
+       0,
+       {},
+       "drel: the terminal reports cells of 99999 x 99999 pixels"},
+      {"a window of 65535 pixels",
+       "\x1b[?62;4c",
+       65535,
+       65535,
+       {},
+       "drel: the terminal's window is 65535 x 65535 pixels"},
+      {"sixel images of 1 x 1",
+       "\x1b[?2;0;1;1S\x1b[?62;4c",
+       640,
+       400,
+       {},
+       "drel: the terminal draws sixel images of at most 1 x 1 pixels"},
+  };
+  if (japanese) {
+    cases.push_back({"in Japanese",
+                     "\x1b[?2;0;999999;999999S\x1b[?62;4c",
+                     640,
+                     400,
+                     {"LC_ALL=ja_JP.UTF-8"},
+                     "drel: 端末の sixel 画像は最大 999999 x 999999"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyDrel drel({"--graphics=auto", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"},
+                 Size{80, 25, c.x_pixels, c.y_pixels}, c.env);
+    ASSERT_TRUE(drel.read_until("\x1b[c", 20)) << "no device attributes query";
+    drel.type(c.answer);
+    ASSERT_TRUE(drel.read_until("解答欄", 20)) << drel.output.size();
+    EXPECT_EQ(drel.output.find("\x1bP"), std::string::npos);
+    // A kitty error cut off, and device attributes cut short, long after the probe: no key.
+    drel.type("\x1b_Gi=31;EINVAL:bad");
+    EXPECT_TRUE(drel.still_running(0.5));
+    drel.type("\x1b[?62;4");
+    EXPECT_TRUE(drel.still_running(0.5));
+    drel.type("q");
+    EXPECT_TRUE(drel.read_until(c.says, 20));
+    EXPECT_EQ(drel.finish(), 0);
+  }
+}
+
 TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
   struct Case {
     const char* option;
@@ -217,6 +282,32 @@ TEST(GraphicsAuto, TooSmallMessageResizeAndSignalsAsInTheCellMode) {
     ASSERT_NE(leave, std::string::npos);
     EXPECT_LT(leave, drel.output.find("\x1b[?1049l"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal that answers the width probe as one drawing □ and ─ two cells wide (a CJK setting,
+// mlterm --ac=2): the sheet's one-cell lines come through its line-drawing set, never as
+// Unicode box characters, so no wide line can overwrite half of its neighbour.
+TEST(GraphicsAuto, AmbiguousCharactersDrawnWideLinesThroughTheLineDrawingSet) {
+  PtyDrel drel({"--graphics=cells", "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, Size{},
+               {"LC_ALL=C.UTF-8"});
+  ASSERT_TRUE(drel.read_until("\x1b[6n", 20));
+  const size_t first = drel.output.find("\x1b[6n");
+  ASSERT_TRUE(drel.read_until("\x1b[6n\x1b", 20) ||
+              drel.output.find("\x1b[6n", first + 1) != std::string::npos);
+  drel.type("\x1b[1;3R\x1b[1;3R");
+  ASSERT_TRUE(drel.read_until("解答欄", 20));
+  const std::string sheet = drel.output.substr(drel.output.find("\x1b[6n", first + 1));
+  EXPECT_NE(sheet.find("\x1b(0"), std::string::npos);
+  EXPECT_NE(sheet.find("qqqqqqqq"), std::string::npos);
+  for (const char* box : {"─", "│", "┌", "┐", "└", "┘", "┼"}) {
+    EXPECT_EQ(sheet.find(box), std::string::npos) << box;
+  }
+  drel.type("q");
+  EXPECT_EQ(drel.finish(), 0);
 }
 
 }  // namespace

@@ -17,12 +17,16 @@
 
 #include "host/terminal/graphics_mode.h"
 #include "host/terminal/graphics_probe.h"
+#include "host/terminal/picture_fit.h"
 #include "host/terminal/pixel_area.h"
+#include "host/terminal/reported_sizes.h"
 
 namespace {
 
 using host::Graphics;
 using host::TerminalGraphics;
+
+constexpr int kLargest = 1 << 20;
 
 // A pty pair: the program's side in raw mode, as the session sets it; the terminal's side read by
 // a thread that waits for the device attributes query and then sends `answer` (nothing at all
@@ -180,6 +184,9 @@ TEST(PixelArea, TheKernelsSizeElseTheAnswersTimesTheCells) {
   cells.cell_height = 20;
   area.area_width = 1000;
   area.area_height = 520;
+  TerminalGraphics huge_cells, huge_area;
+  huge_cells.cell_width = huge_cells.cell_height = 99999;
+  huge_area.area_width = huge_area.area_height = 999999;
   struct Case {
     int columns, rows, x_pixels, y_pixels;
     TerminalGraphics answers;
@@ -191,6 +198,11 @@ TEST(PixelArea, TheKernelsSizeElseTheAnswersTimesTheCells) {
            {100, 26, 0, 0, area, {1000, 520, 10, 20}},
            {100, 26, 0, 0, TerminalGraphics{}, {}},
            {0, 0, 800, 500, cells, {}},
+           // Beyond what a screen holds: passed over as not said.
+           {80, 25, 65535, 65535, cells, {800, 500, 10, 20}},
+           {80, 25, 0, 0, huge_cells, {}},
+           {80, 25, 0, 0, huge_area, {}},
+           {80, 25, 800, 0, huge_cells, {}},
        }) {
     const host::PixelArea got =
         host::pixel_area(c.columns, c.rows, c.x_pixels, c.y_pixels, c.answers);
@@ -198,6 +210,117 @@ TEST(PixelArea, TheKernelsSizeElseTheAnswersTimesTheCells) {
     EXPECT_EQ(got.height, c.want.height);
     EXPECT_EQ(got.cell_width, c.want.cell_width);
     EXPECT_EQ(got.cell_height, c.want.cell_height);
+  }
+}
+
+// The probe's parser fed directly, at once and byte by byte: answers cut off, unterminated or too
+// long to hold are dropped whole and never handed on as keys; a device attributes answer too long
+// to hold still ends the wait.
+TEST(GraphicsProbe, BrokenAndOverlongAnswersAreDroppedWhole) {
+  const std::string da1 = "\x1b[?62;4c";
+  std::string huge_da1 = "\x1b[?62";
+  while (huge_da1.size() < 200000) huge_da1 += ";4";
+  huge_da1 += 'c';
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool answered, kitty, sixel;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"kitty error without its ST", "\x1b_Gi=31;EINVAL:bad" + da1, true, false, true, ""},
+      {"kitty OK without its ST", "\x1b_Gi=31;OK" + da1, true, false, true, ""},
+      {"an unterminated DCS", "\x1bP1$r0m" + da1, true, false, true, ""},
+      {"an OSC ended by BEL", "\x1b]11;rgb:0/0/0\x07" + da1, true, false, true, ""},
+      {"a kitty error of 10000 bytes", "\x1b_Gi=31;E" + std::string(10000, 'x') + "\x1b\\" + da1,
+       true, false, true, ""},
+      {"a DCS never ended", "\x1bP" + std::string(10000, 'x'), false, false, false, ""},
+      {"device attributes cut short", "\x1b[?62;4", false, false, false, ""},
+      {"device attributes of 200 KB", huge_da1, true, false, false, ""},
+      {"keys around the answers", "q\x1b_Gi=31;OK\x1b\\w" + da1 + "e", true, true, true, "qw"},
+      {"an ESC alone at the end", "\x1b", false, false, false, "\x1b"},
+  };
+  for (bool byte_by_byte : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (byte_by_byte ? ", byte by byte" : ", at once"));
+      host::GraphicsReplies replies;
+      if (byte_by_byte) {
+        for (char ch : c.bytes) replies.feed(std::string_view(&ch, 1));
+      } else {
+        replies.feed(c.bytes);
+      }
+      std::string typed = replies.take_other();
+      replies.finish();
+      typed += replies.take_other();
+      EXPECT_EQ(replies.result().answered, c.answered);
+      EXPECT_EQ(replies.result().kitty, c.kitty);
+      EXPECT_EQ(replies.result().sixel, c.sixel);
+      // What came after the device attributes is the keyboard's (the probe stops reading there).
+      EXPECT_EQ(typed.substr(0, c.typed.size()), c.typed);
+      EXPECT_EQ(typed.find('\x1b'), c.typed.find('\x1b'));
+    }
+  }
+}
+
+// Sizes a terminal reports that no screen holds, or a largest sixel image too small for the
+// screen, make pictures give way to cells with one line saying why; the picture drawn is never
+// larger than the bound, whatever the area.
+TEST(GraphicsProbe, SizesThatCannotBeRightFallBackToCells) {
+  TerminalGraphics fine;
+  fine.cell_width = 10;
+  fine.cell_height = 20;
+  fine.area_width = 800;
+  fine.area_height = 500;
+  fine.sixel_max_width = fine.sixel_max_height = 1000;
+  auto with = [&](auto change) {
+    TerminalGraphics t = fine;
+    change(t);
+    return t;
+  };
+  struct Case {
+    const char* name;
+    TerminalGraphics answers;
+    int x_pixels, y_pixels;
+    Graphics graphics;
+    const char* says;  // "" when the numbers are usable
+  };
+  const Case cases[] = {
+      {"usable", fine, 804, 504, Graphics::sixel, ""},
+      {"nothing said", TerminalGraphics{}, 0, 0, Graphics::kitty, ""},
+      {"cells of 99999 pixels", with([](auto& t) { t.cell_width = t.cell_height = 99999; }), 0, 0,
+       Graphics::kitty, "cells of 99999 x 99999 pixels"},
+      {"a cell of no height", with([](auto& t) { t.cell_height = 0; }), 0, 0, Graphics::kitty,
+       "cells of 10 x 0 pixels"},
+      {"a text area of 999999 pixels", with([](auto& t) { t.area_width = t.area_height = 999999; }),
+       0, 0, Graphics::sixel, "text area of 999999 x 999999 pixels"},
+      {"a window of 65535 pixels", fine, 65535, 65535, Graphics::kitty,
+       "window is 65535 x 65535 pixels"},
+      {"sixel images of 999999 pixels",
+       with([](auto& t) { t.sixel_max_width = t.sixel_max_height = 999999; }), 0, 0,
+       Graphics::sixel, "at most 999999 x 999999 pixels"},
+      {"sixel images of 1 x 1", with([](auto& t) { t.sixel_max_width = t.sixel_max_height = 1; }),
+       0, 0, Graphics::sixel, "at most 1 x 1 pixels"},
+      {"1 x 1 sixel images do not matter to kitty",
+       with([](auto& t) { t.sixel_max_width = t.sixel_max_height = 1; }), 0, 0, Graphics::kitty,
+       ""},
+      {"cells are not checked", with([](auto& t) { t.cell_width = 99999; }), 65535, 65535,
+       Graphics::cells, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string got = host::unusable_sizes(c.answers, c.x_pixels, c.y_pixels, c.graphics);
+    if (*c.says == 0) {
+      EXPECT_EQ(got, "") << c.name;
+    } else {
+      EXPECT_NE(got.find(c.says), std::string::npos) << c.name << ": " << got;
+      EXPECT_NE(got.find("drawn in cells"), std::string::npos) << c.name << ": " << got;
+    }
+  }
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+           {65535, 65535}, {kLargest, 400}, {640, kLargest}, {1 << 30, 1 << 30}}) {
+    const host::PictureFit fit = host::fit_picture(w, h);
+    EXPECT_LE(fit.width, host::kLargestPictureWidth);
+    EXPECT_LE(fit.height, host::kLargestPictureHeight);
+    EXPECT_GT(fit.width, 0);
   }
 }
 

@@ -18,6 +18,12 @@ std::vector<KeyCode> parse(const std::string& bytes) {
   return keys;
 }
 
+std::string repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
 TEST(KeyParser, SequencesAndBytesAsPc98Keys) {
   struct Case {
     std::string bytes;
@@ -95,61 +101,89 @@ TEST(KeyParser, EscAloneOnlyAfterTheTimeout) {
   // ESC then a key typed at once (as Alt+key sends it), and two ESCs.
   EXPECT_EQ(parse("\x1bq"), (std::vector<KeyCode>{0x001B, 0x1071}));
   EXPECT_EQ(parse("\x1b\x1b"), (std::vector<KeyCode>{0x001B, 0x001B}));
-  // A sequence cut off: the ESC, then what came read as keys.
-  EXPECT_EQ(parse("\x1b[1"), (std::vector<KeyCode>{0x001B, 0x1B5B, 0x0131}));
-  // ESC then P or ] (as Alt+P sends it) with no terminal's string after it: the keys.
-  EXPECT_EQ(parse("\x1bP1"), (std::vector<KeyCode>{0x001B, parse("P")[0], 0x0131}));
-  EXPECT_EQ(parse("\x1b]"), (std::vector<KeyCode>{0x001B, parse("]")[0]}));
+  // ESC [ alone (as Alt+[ sends it), then a key.
+  EXPECT_EQ(parse("\x1b["), (std::vector<KeyCode>{0x001B, 0x1B5B}));
+  EXPECT_EQ(parse("\x1b[\x01"), (std::vector<KeyCode>{0x001B, 0x1B5B, parse("\x01")[0]}));
 }
 
-// An escape sequence is at most 64 bytes long: one that has not ended by then is taken as typed,
-// the ESC key and then its bytes as keys, without waiting for the timeout; so what a paste of
+// A key's sequence is at most 64 bytes long, and the parser holds no more: so what a paste of
 // any bytes costs grows with its length only.
-TEST(KeyParser, UnfinishedSequenceEndsAfter64Bytes) {
-  const std::string zeros57(57, '0'), zeros58(58, '0');
+TEST(KeyParser, SequencesOfUpTo64BytesAreKeys) {
+  const std::string zeros57(57, '0');
   // 64 bytes: ESC [ 000...015 ; 2 ~ is SHIFT+F5.
   EXPECT_EQ(parse("\x1b[" + zeros57 + "15;2~"), std::vector<KeyCode>{0x8600});
-  // 65 bytes: the ESC key, then the other bytes as the keys they are when typed alone.
-  std::vector<KeyCode> typed = {0x001B};
-  for (KeyCode k : parse("[" + zeros58 + "15;2~")) typed.push_back(k);
-  KeyParser parser;
-  std::vector<KeyCode> keys;
-  parser.feed("\x1b[" + zeros58, keys);
-  EXPECT_TRUE(keys.empty());
-  parser.feed("15;2~", keys);
-  EXPECT_FALSE(parser.waiting());
-  EXPECT_EQ(keys, typed);
-  // Held one byte at a time: the 64th byte that does not end the sequence lets it go.
+  // Held one byte at a time: past 64 bytes, nothing is held but the drop goes on.
   KeyParser slow;
-  keys.clear();
+  std::vector<KeyCode> keys;
   slow.feed("\x1b[", keys);
-  for (int i = 0; i < 61; ++i) slow.feed("1", keys);
+  for (int i = 0; i < 200; ++i) slow.feed("1", keys);
   EXPECT_TRUE(slow.waiting());
-  EXPECT_TRUE(keys.empty());
-  slow.feed("1", keys);
+  slow.feed("~q", keys);
   EXPECT_FALSE(slow.waiting());
-  EXPECT_EQ(keys.size(), 64u);
-  EXPECT_EQ(keys[0], 0x001B);
+  EXPECT_EQ(keys, parse("q"));
 }
 
-// A terminal's string (APC, DCS, OSC) has the same bound: one that ends within 64 bytes is no
-// key, one that has not is taken as typed, without waiting for the timeout.
-TEST(KeyParser, TerminalStringsEndWithin64Bytes) {
-  const std::string x60(60, 'x'), x61(61, 'x');
-  // 64 bytes each, then q.
-  EXPECT_EQ(parse("\x1bP" + x60 + "\x1b\\q"), parse("q"));
-  EXPECT_EQ(parse("\x1b_" + x60 + "\x1b\\q"), parse("q"));
-  EXPECT_EQ(parse("\x1b]" + x61 + "\x07q"), parse("q"));
-  // 65 bytes: the ESC key, then the other bytes as typed.
-  for (const std::string& rest : {"P" + x61 + "\x1b\\", "]" + x61 + "x\x07"}) {
-    std::vector<KeyCode> typed = {0x001B};
-    for (KeyCode k : parse(rest)) typed.push_back(k);
-    KeyParser parser;
-    std::vector<KeyCode> keys;
-    parser.feed("\x1b" + rest, keys);
-    EXPECT_FALSE(parser.waiting());
-    EXPECT_EQ(keys, typed);
+// What a terminal sends as answers to queries (such as those that come after the probes gave up
+// on them) gives no key, whole or broken: each form whole, byte by byte, cut off and then the
+// timeout, and cut off by the next answer, then the user's key q, which is the one key.
+TEST(KeyParser, AnswersWholeOrBrokenAreNoKeys) {
+  struct Case {
+    const char* name;
+    std::string body, end;  // the answer is body + end; cut off, it is body alone
+  };
+  const std::string da1 = "\x1b[?62;c";
+  const Case cases[] = {
+      {"kitty OK", "\x1b_Gi=31;OK", "\x1b\\"},
+      {"kitty error", "\x1b_Gi=31;EINVAL:bad", "\x1b\\"},
+      {"kitty error of 200 bytes", "\x1b_Gi=31;EINVAL:" + std::string(180, 'x'), "\x1b\\"},
+      {"DCS", "\x1bP1$r0m", "\x1b\\"},
+      {"DCS of 5000 bytes", "\x1bP1$r" + std::string(5000, 'x'), "\x1b\\"},
+      {"OSC with BEL", "\x1b]11;rgb:0000/0000/0000", "\x07"},
+      {"OSC with ST", "\x1b]11;rgb:ffff/ffff/ffff", "\x1b\\"},
+      {"OSC of 300 bytes with BEL", "\x1b]2;" + std::string(300, 't'), "\x07"},
+      {"PM", "\x1b^note", "\x1b\\"},
+      {"DA1", "\x1b[?62;4", "c"},
+      {"DA1 of 200 KB", "\x1b[?62" + repeated(";4", 100000), "c"},
+      {"DA2", "\x1b[>41;330;0", "c"},
+      {"cursor position report", "\x1b[12;40", "R"},
+      {"cursor position report in row 1", "\x1b[1;40", "R"},
+      {"window report", "\x1b[6;16;8", "t"},
+      {"sixel registers", "\x1b[?1;0;256", "S"},
+      {"mode report", "\x1b[?2026;2$", "y"},
+  };
+  const std::vector<KeyCode> q = parse("q");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string whole = c.body + c.end;
+    EXPECT_EQ(parse(whole + "q"), q) << "whole";
+    {
+      KeyParser parser;
+      std::vector<KeyCode> keys;
+      for (char ch : whole + "q") parser.feed(std::string(1, ch), keys);
+      EXPECT_EQ(keys, q) << "byte by byte";
+    }
+    {
+      KeyParser parser;
+      std::vector<KeyCode> keys;
+      parser.feed(c.body, keys);
+      EXPECT_TRUE(parser.waiting());
+      EXPECT_EQ(parser.wait_ms(25), host::kAnswerRestMs);
+      parser.timeout(keys);
+      EXPECT_FALSE(parser.waiting());
+      parser.feed("q", keys);
+      EXPECT_EQ(keys, q) << "cut off, then the timeout";
+    }
+    EXPECT_EQ(parse(c.body + da1 + "q"), q) << "cut off by the next answer";
   }
+  // An ESC alone waits the short time of a key.
+  KeyParser parser;
+  std::vector<KeyCode> keys;
+  parser.feed("\x1b", keys);
+  EXPECT_EQ(parser.wait_ms(25), 25);
+  // A string that never ends is dropped up to its bound; what comes after is keys again.
+  std::string endless = "\x1bP";
+  endless.append(host::kLongestAnswer, 'x');
+  EXPECT_EQ(parse(endless + "q").back(), q[0]);
 }
 
 TEST(KeyParser, TerminfoStringsComeFirst) {

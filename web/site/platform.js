@@ -8,6 +8,8 @@
 // A runtime that refuses a value, answers with an error or throws is reported on the page
 // (`report`), never thrown: the drill goes on either way.
 
+import { t } from './i18n.js';
+
 const QUESTIONS = 24;
 // How far up a chain of windows a runtime is looked for (SCORM 2004's recommended bound).
 const MAX_WINDOWS = 500;
@@ -174,8 +176,7 @@ export class Platform {
 
   problem(text) {
     this.problems.push(text);
-    this.report('The learning platform did not take what the drill reported (' + text +
-      '): your results may be incomplete there.');
+    this.report(t('platform.refused', text));
   }
 
   set(element, value) {
@@ -208,8 +209,7 @@ export class Platform {
     if (!this.started) return;
     if (this.finished) {
       // "Start again" after the end: the platform's session is over.
-      this.report('This paper was not reported: the session with the learning platform has ' +
-        'ended. Open the course from the platform again to have your results recorded.');
+      this.report(t('platform.ended'));
       return;
     }
     const m = this.model;

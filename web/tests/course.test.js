@@ -145,7 +145,7 @@ async function launch(version, query = '') {
 // Types the paper's answers question by question, then marks it.
 async function answerAndMark(frame, answers) {
   for (const a of answers) {
-    await frame.focus('#canvas');
+    await frame.focus('#drill');
     if (a) await frame.page().keyboard.press(String(a));
     await frame.page().keyboard.press('ArrowDown');
   }
