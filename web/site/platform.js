@@ -227,7 +227,8 @@ export class Platform {
     }
     const now = new Date();
     const first = parseInt(this.get('cmi.interactions._count'), 10) || 0;
-    paper.questions.forEach((q, i) => this.interaction(first + i, q, now));
+    const questions = paper.questions.slice().sort((x, y) => x.number - y.number);
+    questions.forEach((q, i) => this.interaction(first + i, q, now));
     this.commit();
   }
 

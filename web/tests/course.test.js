@@ -153,20 +153,24 @@ async function answerAndMark(frame, answers) {
   await support.settled(frame);
 }
 
-// What the runtime holds, read from scorm-again's own data model.
+// What the runtime holds, read from scorm-again's own data model (as the platform would store
+// it: elements the content may only write are there too).
 async function received(page, version) {
   return page.evaluate((v) => {
     const api = v === '1.2' ? window.API : window.API_1484_11;
-    const cmi = api.cmi;
+    const cmi = JSON.parse(JSON.stringify(api.cmi));
     const core = v === '1.2' ? cmi.core : cmi;
-    const interactions = cmi.interactions.childArray.map((i) => ({
-      id: i.id,
-      type: i.type,
-      response: v === '1.2' ? i.student_response : i.learner_response,
-      pattern: i.correct_responses.childArray.length ? i.correct_responses.childArray[0].pattern
-        : null,
-      result: i.result,
-    }));
+    const interactions = Object.keys(cmi.interactions).sort((a, b) => a - b).map((n) => {
+      const i = cmi.interactions[n];
+      const patterns = i.correct_responses || {};
+      return {
+        id: i.id,
+        type: i.type,
+        response: v === '1.2' ? i.student_response : i.learner_response,
+        pattern: patterns['0'] ? patterns['0'].pattern : null,
+        result: i.result,
+      };
+    });
     return {
       raw: core.score.raw, min: core.score.min, max: core.score.max,
       scaled: v === '1.2' ? null : cmi.score.scaled,
@@ -196,7 +200,7 @@ for (const version of ['1.2', '2004']) {
       try {
         let got = await received(page, version);
         assert.strictEqual(got.status, 'incomplete', 'the lesson is under way once launched');
-        assert.ok(got.calls.includes((version === '1.2' ? 'LMS' : '') + 'Initialize'));
+        assert.match(got.calls[0], version === '1.2' ? /^LMSInitialize/ : /^Initialize/);
 
         // 9 and 6 right: failed (the engineering half is below 8).
         const first = scriptedPaper(9, 6);
