@@ -72,7 +72,8 @@ host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
     case host::Frontend::headless:
       return host::run_headless(machine, entry, options, std::move(script), dump);
     case host::Frontend::terminal:
-      return host::run_terminal(machine, entry, options.program_args, options.graphics);
+      return host::run_terminal(machine, entry, options.program_args, options.graphics,
+                                options.marks);
     case host::Frontend::window:
       return host::run_window(machine, entry, options);
     case host::Frontend::automatic:
