@@ -196,7 +196,7 @@ int run_check(const std::vector<std::string>& args) {
       continue;
     }
     // A source read as a bank gives an error on every line: one says what the file is.
-    CheckResult result = check_bank_file(contents);
+    CheckResult result = check_bank_file(std::make_shared<const std::string>(std::move(contents)));
     check_file_name(file, result.diagnostics);
     if (output == Output::text) print_diagnostics(std::cout, file, result.diagnostics);
     errors += count_severity(result.diagnostics, Severity::error);
