@@ -15,6 +15,7 @@
 // at the first empty answer and takes only the keys that were there.
 #include "machine/dos.h"
 
+#include <cerrno>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -29,6 +30,7 @@
 #include "machine/dos_layout.h"
 #include "machine/dos_memory.h"
 #include "machine/drives.h"
+#include "machine/file_record.h"
 #include "machine/key_definitions.h"
 #include "machine/process.h"
 
@@ -60,6 +62,7 @@ struct Dos::State {
   Console console;
   Drives drives;
   FileTable files;
+  FileRecord record;
   Arena arena;
   KeyDefinitions keys;
   ConsoleInput input;
@@ -77,6 +80,10 @@ Dos::~Dos() = default;
 
 uint16_t Dos::psp_segment() const {
   return state_->process.psp;
+}
+
+const FileRecord& Dos::file_record() const {
+  return state_->record;
 }
 
 void Dos::console_write(const char* data, size_t n) {
@@ -105,6 +112,7 @@ void Dos::start_program(const std::vector<std::string>& args) {
   }
   s.drives.configure(machine_.config());
   s.files.reset();
+  s.record.clear();
   s.input.forget();
   s.flushing = false;
   s.allocations = 0;
@@ -398,38 +406,53 @@ void Dos::get_date(Regs& r) {
 void Dos::path_function(Regs& r) {
   State& s = *state_;
   std::string path;
-  if (!read_path(machine_, r.ds, r.dx, path)) return fail(r, kPathNotFound);
-  uint8_t function = r.ah();
+  const uint8_t function = r.ah();
+  const bool creating = function == 0x3C;
+  const bool opening = creating || function == 0x3D;
+  // Every open and create goes into the machine's file record, whatever its result.
+  FileOpen noted;
+  noted.create = creating;
+  noted.access = creating ? 2 : static_cast<uint8_t>(r.al() & 0x07);
+  auto opened = [&](DosError error, uint16_t handle, int host_errno) {
+    noted.dos_name = path;
+    noted.handle = error ? -1 : handle;
+    noted.dos_error = static_cast<uint16_t>(error);
+    noted.host_errno = host_errno;
+    s.record.note_open(std::move(noted));
+    if (error) return fail(r, error);
+    write_job_file_table(machine_, s.process.psp, s.files);
+    succeed(r);
+    r.ax = handle;
+  };
+  if (!read_path(machine_, r.ds, r.dx, path)) {
+    if (opening) return opened(kPathNotFound, 0, ENAMETOOLONG);
+    return fail(r, kPathNotFound);
+  }
   if (function == 0x3B) {
     DosError error = s.drives.change_directory(path);
     if (error) return fail(r, error);
     return succeed(r);
   }
-  bool creating = function == 0x3C;
-  if (char device = Drives::device(path); device && (creating || function == 0x3D)) {
+  if (char device = Drives::device(path); device && opening) {
     uint16_t handle = 0;
     DosError error = s.files.open_device(
         device == 'C' ? FileTable::Kind::console : FileTable::Kind::null_device, handle);
-    if (error) return fail(r, error);
-    write_job_file_table(machine_, s.process.psp, s.files);
-    succeed(r);
-    r.ax = handle;
-    return;
+    noted.device = true;
+    return opened(error, handle, 0);
   }
   Drives::Resolved where = s.drives.resolve(path, !creating);
-  if (where.error) return fail(r, where.error);
+  noted.host_path = where.host.string();
+  if (where.error) {
+    if (opening) return opened(where.error, 0, where.host_errno);
+    return fail(r, where.error);
+  }
   switch (function) {
     case 0x3C:
     case 0x3D: {
       uint16_t handle = 0;
-      DosError error = creating
-                           ? s.files.create(where.host, handle)
-                           : s.files.open(where.host, static_cast<uint8_t>(r.al() & 0x07), handle);
-      if (error) return fail(r, error);
-      write_job_file_table(machine_, s.process.psp, s.files);
-      succeed(r);
-      r.ax = handle;
-      return;
+      DosError error = creating ? s.files.create(where.host, handle)
+                                : s.files.open(where.host, noted.access, handle);
+      return opened(error, handle, error ? s.files.last_errno() : 0);
     }
     case 0x41: {
       std::error_code ec;
@@ -465,8 +488,10 @@ void Dos::handle_function(Regs& r) {
   FileTable::Kind kind = s.files.kind(handle);
   switch (r.ah()) {
     case 0x3E: {
+      const uint32_t position = kind == FileTable::Kind::file ? s.files.position(handle) : 0;
       DosError error = s.files.close(handle);
       if (error) return fail(r, error);
+      if (kind == FileTable::Kind::file) s.record.note_access(FileOp::close, handle, position);
       write_job_file_table(machine_, s.process.psp, s.files);
       return succeed(r);
     }
@@ -478,8 +503,12 @@ void Dos::handle_function(Regs& r) {
       } else if (kind == FileTable::Kind::null_device) {
         done = 0;
       } else {
+        const uint32_t position = s.files.position(handle);
         DosError error = s.files.read(handle, data.data(), data.size(), done);
         if (error) return fail(r, error);
+        if (kind == FileTable::Kind::file) {
+          s.record.note_access(FileOp::read, handle, position, static_cast<uint32_t>(done));
+        }
       }
       machine_.write_block(r.ds, r.dx, data.data(), done);
       succeed(r);
@@ -509,6 +538,7 @@ void Dos::handle_function(Regs& r) {
       int32_t offset = static_cast<int32_t>((static_cast<uint32_t>(r.cx) << 16) | r.dx);
       uint32_t position = 0;
       if (DosError error = s.files.seek(handle, r.al(), offset, position)) return fail(r, error);
+      if (kind == FileTable::Kind::file) s.record.note_access(FileOp::seek, handle, position);
       succeed(r);
       r.ax = static_cast<uint16_t>(position);
       r.dx = static_cast<uint16_t>(position >> 16);

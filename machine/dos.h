@@ -12,6 +12,7 @@
 namespace machine {
 
 class Core;
+class FileRecord;
 
 class Dos {
  public:
@@ -35,6 +36,9 @@ class Dos {
 
   // The segment of the running program's PSP.
   uint16_t psp_segment() const;
+
+  // What the program (the last one, once it ended) asked of files.
+  const FileRecord& file_record() const;
 
  private:
   void dispatch21(Regs& regs);

@@ -64,14 +64,15 @@ FileTable::Kind FileTable::kind(uint16_t handle) const {
 }
 
 DosError FileTable::open(const std::filesystem::path& host, uint8_t access, uint16_t& handle) {
+  last_errno_ = 0;
   if (access > 2) return kInvalidAccessCode;
   if (DosError error = take_free(handle)) return error;
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) return dos_error(errno);
-  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  if (::stat(host.c_str(), &st) != 0) return failed(errno);
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? failed(EISDIR) : kAccessDenied;
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   int fd = ::open(host.c_str(), kFlags[access] | O_CLOEXEC);
-  if (fd < 0) return dos_error(errno);
+  if (fd < 0) return failed(errno);
   entries_[handle] = {Kind::file, fd, access != 1, access != 0};
   return kNoError;
 }
@@ -83,11 +84,14 @@ DosError FileTable::open_device(Kind kind, uint16_t& handle) {
 }
 
 DosError FileTable::create(const std::filesystem::path& host, uint16_t& handle) {
+  last_errno_ = 0;
   if (DosError error = take_free(handle)) return error;
   struct stat st {};
-  if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kAccessDenied;
+  if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return S_ISDIR(st.st_mode) ? failed(EISDIR) : kAccessDenied;
+  }
   int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return dos_error(errno);
+  if (fd < 0) return failed(errno);
   entries_[handle] = {Kind::file, fd, true, true};
   return kNoError;
 }
@@ -157,6 +161,18 @@ DosError FileTable::seek(uint16_t handle, uint8_t whence, int32_t offset, uint32
   if (at < 0 || at > 0xFFFFFFFF) return kSeekError;
   position = static_cast<uint32_t>(at);
   return kNoError;
+}
+
+uint32_t FileTable::position(uint16_t handle) const {
+  const Entry* e = file(handle);
+  if (!e) return 0;
+  const off_t at = ::lseek(e->fd, 0, SEEK_CUR);
+  return at < 0 || at > 0xFFFFFFFF ? 0 : static_cast<uint32_t>(at);
+}
+
+DosError FileTable::failed(int host_errno) {
+  last_errno_ = host_errno;
+  return dos_error(host_errno);
 }
 
 uint8_t FileTable::table_byte(uint16_t handle) const {

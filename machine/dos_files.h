@@ -41,6 +41,11 @@ class FileTable {
   DosError truncate(uint16_t handle);
   // whence: 0 start, 1 current, 2 end. A device stays at 0.
   DosError seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t& position);
+  // A file's position (0 for a device or a free handle).
+  uint32_t position(uint16_t handle) const;
+  // The system's reason (errno) for the last open or create that failed, 0 when it failed on
+  // MS-DOS's own rules (no free handle, a bad access code, a name that is no regular file).
+  int last_errno() const { return last_errno_; }
 
   // The job file table as the PSP shows it: FFh for a free handle, else a system file number.
   uint8_t table_byte(uint16_t handle) const;
@@ -53,8 +58,11 @@ class FileTable {
     bool writable = false;
   };
   DosError take_free(uint16_t& handle) const;
+  // MS-DOS's error for a system error, which it keeps as last_errno().
+  DosError failed(int host_errno);
   const Entry* file(uint16_t handle) const;
   std::array<Entry, kHandles> entries_{};
+  int last_errno_ = 0;
 };
 
 }  // namespace machine

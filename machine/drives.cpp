@@ -1,5 +1,6 @@
 #include "machine/drives.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "base/charset/charset.h"
@@ -151,6 +152,7 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   Resolved result;
   if (dos_path.empty() || dos_path.size() > kMaxPath) {
     result.error = kPathNotFound;
+    result.host_errno = dos_path.empty() ? ENOENT : ENAMETOOLONG;
     return result;
   }
   std::string rest = dos_path;
@@ -161,6 +163,7 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   }
   if (!d || !d->present) {
     result.error = kPathNotFound;
+    result.host_errno = ENOENT;
     return result;
   }
 
@@ -177,12 +180,14 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
       // names no file.
       if (i + 1 < given.size()) continue;
       result.error = kPathNotFound;
+      result.host_errno = ENOENT;
       return result;
     }
     if (name == ".") continue;
     if (name == "..") {
       if (parts.empty()) {
         result.error = kPathNotFound;
+        result.host_errno = ENOENT;
         return result;
       }
       parts.pop_back();
@@ -193,20 +198,30 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   if (given.empty() && !absolute) {
     // "C:" alone.
     result.error = kPathNotFound;
+    result.host_errno = ENOENT;
     return result;
   }
 
-  // Walk the folders on the host, matching each name as MS-DOS would.
+  // Walk the folders on the host, matching each name as MS-DOS would. Where a folder is not
+  // found, the host path is the part found and the rest as given.
   fs::path host = d->root;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (has_wildcard(parts[i])) {
-      result.error = kPathNotFound;
-      return result;
+  auto not_found = [&](size_t i, DosError error, int host_errno) {
+    result.error = error;
+    result.host_errno = host_errno;
+    result.host = host;
+    for (; i < parts.size(); ++i) {
+      const std::string utf8 = host_name(parts[i]);
+      result.host /= utf8.empty() ? parts[i] : utf8;
     }
+    return result;
+  };
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (has_wildcard(parts[i])) return not_found(i, kPathNotFound, ENOENT);
     std::string entry = find_entry(host, parts[i]);
-    if (entry.empty() || !host_is_directory(host / entry)) {
-      result.error = kPathNotFound;
-      return result;
+    if (entry.empty()) return not_found(i, kPathNotFound, ENOENT);
+    if (!host_is_directory(host / entry)) {
+      host /= entry;
+      return not_found(i + 1, kPathNotFound, ENOTDIR);
     }
     host /= entry;
   }
@@ -218,15 +233,11 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   }
   const std::string& name = parts.back();
   if (has_wildcard(name)) {
-    result.error = must_exist ? kFileNotFound : kPathNotFound;
-    return result;
+    return not_found(parts.size() - 1, must_exist ? kFileNotFound : kPathNotFound, ENOENT);
   }
   std::string entry = find_entry(host, name);
   if (entry.empty()) {
-    if (must_exist) {
-      result.error = kFileNotFound;
-      return result;
-    }
+    if (must_exist) return not_found(parts.size() - 1, kFileNotFound, ENOENT);
     // Created under its UTF-8 name (as it is when it has none).
     const std::string utf8 = host_name(name);
     result.host = host / (utf8.empty() ? name : utf8);

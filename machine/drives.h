@@ -25,8 +25,11 @@ class Drives {
 
   struct Resolved {
     DosError error = kNoError;  // or kFileNotFound, kPathNotFound
+    // The host path; on an error, as far as it resolved, with the rest of the path as given
+    // (empty when not even the drive did).
     std::filesystem::path host;
     bool exists = false;  // the last component names something on the host
+    int host_errno = 0;   // on an error, the system's reason for it (ENOENT, ENOTDIR...)
   };
   // The device a path names (CON, AUX, PRN, NUL, with any extension, in any folder, as MS-DOS
   // finds them): 'C' console, 'N' a device that takes every byte and gives none, 0 none.

@@ -1,6 +1,7 @@
 #include "machine/machine.h"
 
 #include "machine/core.h"
+#include "machine/dos.h"
 #include "machine/hardware.h"
 
 namespace machine {
@@ -40,6 +41,10 @@ void Machine::set_host(HostHooks* host) {
   core_->host_ = host;
 }
 
+void Machine::set_observer(RunObserver* observer) {
+  core_->observer_ = observer;
+}
+
 void Machine::snapshot(DisplaySnapshot& out) const {
   core_->hardware_->snapshot(out);
 }
@@ -49,7 +54,9 @@ uint64_t Machine::display_version() const {
 }
 
 bool Machine::push_key(uint16_t key_code) {
-  return core_->hardware_->push_key(key_code);
+  const bool pushed = core_->hardware_->push_key(key_code);
+  if (pushed && core_->observer_) core_->observer_->key_typed(key_code);
+  return pushed;
 }
 
 int Machine::keys_waiting() const {
@@ -66,6 +73,10 @@ const std::string& Machine::console_log() const {
 
 uint64_t Machine::emulated_ns() const {
   return core_->emulated_ns_;
+}
+
+const FileRecord& Machine::file_record() const {
+  return core_->dos().file_record();
 }
 
 }  // namespace machine

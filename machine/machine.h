@@ -13,6 +13,7 @@
 
 #include "machine/config.h"
 #include "machine/display_state.h"
+#include "machine/file_record.h"
 
 namespace machine {
 
@@ -27,6 +28,16 @@ class HostHooks {
   virtual void idle(Machine& machine) = 0;
   // The buzzer went on or off at an emulated time (nanoseconds since the run began).
   virtual void buzzer(bool /*on*/, uint64_t /*emulated_ns*/) {}
+};
+
+// What watches a run besides its front end (the learner's record): every key that reaches the
+// keyboard buffer, and every time the program finds the buffer empty, just before the front end
+// is asked for input. It must not push keys or stop the run.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  virtual void key_typed(uint16_t key_code) = 0;
+  virtual void waiting(Machine& machine) = 0;
 };
 
 // Why a run ended.
@@ -64,6 +75,7 @@ class Machine {
   bool running() const;
 
   void set_host(HostHooks* host);
+  void set_observer(RunObserver* observer);
   void snapshot(DisplaySnapshot& out) const;
   // Changes whenever something that the monitor shows may have changed.
   uint64_t display_version() const;
@@ -78,6 +90,9 @@ class Machine {
   const std::string& console_log() const;
   // Emulated time since the run began, advanced by delay loops.
   uint64_t emulated_ns() const;
+  // What the program asked MS-DOS to do with files: each open with the host file it resolved to
+  // and its result, each read with the position it read from (the last run's, once it ended).
+  const FileRecord& file_record() const;
 
  private:
   friend Core& core_of(Machine& machine);

@@ -6,7 +6,7 @@ if(NOT EXISTS ${DREL_NATIVE_BUILD_DIR}/CMakeCache.txt)
   message(STATUS "Configuring the native build in ${DREL_NATIVE_BUILD_DIR}")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${DREL_NATIVE_BUILD_DIR}
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=RelWithDebInfo
     RESULT_VARIABLE _native_result)
   if(NOT _native_result EQUAL 0)
     message(FATAL_ERROR "The native build in ${DREL_NATIVE_BUILD_DIR} could not be configured")
@@ -28,7 +28,7 @@ endif()
 add_custom_target(drel_native_tables
   COMMAND ${CMAKE_COMMAND} -E env --unset=NODE_PATH --unset=MAKEFLAGS --unset=MFLAGS
           --unset=MAKELEVEL ${CMAKE_COMMAND} --build ${DREL_NATIVE_BUILD_DIR}
-          --target ${_native_targets} --parallel 4
+          --target ${_native_targets} --parallel ${DREL_JOBS}
   BYPRODUCTS ${DREL_NATIVE_TABLES}/cp932_pairs.cpp ${DREL_NATIVE_TABLES}/font_rom_data.cpp
   COMMENT "Building the tables in the native build"
   VERBATIM)

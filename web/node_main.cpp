@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
   std::string error;
   std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
   if (!config) return fail(error);
-  // The program sees its arguments in Shift-JIS; the bank's host path is found from the host's.
-  const std::vector<std::string> host_args = options.program_args;
-  std::optional<std::vector<std::string>> dos_args = host::dos_program_args(host_args, &error);
+  // The program sees its arguments in Shift-JIS.
+  std::optional<std::vector<std::string>> dos_args =
+      host::dos_program_args(options.program_args, &error);
   if (!dos_args) return fail(error);
   parsed.options.program_args = std::move(*dos_args);
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       machine, [] { host::start_program(); }, options, std::move(script), outputs.dump());
   auto bank_fault = [&](int status) {
     if (status != host::kExitBankRefused) return std::string();
-    return host::bank_fault_line(host::bank_host_path(host_args, config->program_dir));
+    return host::bank_fault_line(host::bank_read(machine.file_record()));
   };
   return host::report_run(machine, result, outputs, bank_fault);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "render/text_cells.h"
 #include "web/page_host.h"
 
 namespace web {
@@ -23,7 +24,9 @@ std::optional<host::KeyCode> key_for_token(std::string_view token) {
 PageFrontend::PageFrontend()
     : snapshot_(std::make_unique<machine::DisplaySnapshot>()),
       rgba_(static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight * 4),
-      shown_rgb_(static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight * 3) {}
+      shown_rgb_(static_cast<size_t>(render::kFrameWidth) * render::kFrameHeight * 3),
+      text_chars_(static_cast<size_t>(machine::kTextColumns) * machine::kTextRows),
+      text_attrs_(static_cast<size_t>(machine::kTextColumns) * machine::kTextRows) {}
 
 void PageFrontend::idle(machine::Machine& machine) {
   take_keys();
@@ -49,6 +52,7 @@ void PageFrontend::present(machine::Machine& machine) {
   machine.snapshot(*snapshot_);
   render::render_frame(*snapshot_, frame_);
   shown_version_ = machine.display_version();
+  send_text();
   // Only the rows that changed since the last frame are converted and drawn again.
   constexpr size_t kRowBytes = static_cast<size_t>(render::kFrameWidth) * 3;
   int top = -1, bottom = -1;
@@ -70,6 +74,29 @@ void PageFrontend::present(machine::Machine& machine) {
   drawn_ = true;
   if (top < 0) return;
   drel_page_present(rgba_.data(), render::kFrameWidth, render::kFrameHeight, top, bottom - top + 1);
+}
+
+void PageFrontend::send_text() {
+  bool changed = !text_sent_;
+  for (int row = 0; row < machine::kTextRows; ++row) {
+    const render::TextRow cells = render::decode_text_row(*snapshot_, row);
+    for (int col = 0; col < machine::kTextColumns; ++col) {
+      const render::TextCell& cell = cells[static_cast<size_t>(col)];
+      const size_t i = static_cast<size_t>(row) * machine::kTextColumns + col;
+      const bool shown = snapshot_->text_display && row < snapshot_->rows;
+      const uint32_t ch =
+          !shown || cell.kind == render::CellKind::kKanjiRight ? 0 : static_cast<uint32_t>(cell.ch);
+      const uint8_t attr = shown ? cell.attr : 0;
+      changed = changed || text_chars_[i] != ch || text_attrs_[i] != attr;
+      text_chars_[i] = ch;
+      text_attrs_[i] = attr;
+    }
+  }
+  text_sent_ = true;
+  if (changed) {
+    drel_page_text(text_chars_.data(), text_attrs_.data(), machine::kTextColumns,
+                   machine::kTextRows);
+  }
 }
 
 void PageFrontend::take_keys() {

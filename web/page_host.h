@@ -13,6 +13,9 @@ void drel_page_wait(int ms);
 int drel_page_take_key(char* buffer, int size);
 // Puts rows top to top + rows - 1 of the width x height RGBA picture on the canvas.
 void drel_page_present(const uint8_t* rgba, int width, int height, int top, int rows);
+// The text layer changed: `columns` x `rows` cells, row by row, each the character it begins
+// (Unicode; 0 for the right half of a two-cell character) and its attribute byte.
+void drel_page_text(const uint32_t* chars, const uint8_t* attrs, int columns, int rows);
 // The buzzer went on or off at this emulated time (milliseconds since the run began).
 void drel_page_buzzer(int on, double emulated_ms);
 // The program ended with this status; `console` is its console text (UTF-8) to show, or empty.

@@ -3,15 +3,16 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "machine/file_record.h"
 
 namespace host {
 
-// The host path of the bank the drill reads with these arguments (its /F or -F, the leftmost
-// given; else Drel.txt in the program folder): a path on drive A: is in the program folder,
-// one on C: or without a drive a host path as it stands.
-std::string bank_host_path(const std::vector<std::string>& program_args,
-                           const std::string& program_dir);
+// The host file of the bank the drill read, from the machine's record of the program's files:
+// its last open, which is the bank (the drill reads its definition files first and ends as soon
+// as it has refused the bank). Named from the current folder when it is inside it, as a shell
+// names it; empty when there was no open or it failed.
+std::string bank_read(const machine::FileRecord& record);
 
 // One line (without "drel: " and the line end) naming the first error that drel-bank's rules
 // find in the bank at `path`; empty when it cannot be read or they find none. Control

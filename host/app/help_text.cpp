@@ -44,6 +44,17 @@ Host options:
                       pixel as in the window, drawn with sixel or the kitty graphics
                       protocol (default auto: pictures when the terminal answers that
                       it can draw them, cells otherwise)
+  --history=FILE|off   the learner's record: each marked paper appended to FILE
+                      (JSON Lines; default for the terminal and the window:
+                      $XDG_STATE_HOME/drel/history.jsonl, ~/.local/state/drel/;
+                      headless: none unless given); off records nothing
+  --progress          prints the recent papers, the pass rate and both subjects'
+                      accuracy day by day, the questions missed most and what
+                      --review would pick, from the record (/F: of one bank)
+  --format=text|json  --progress as text (default) or JSON
+  --review            a review paper: each question's variant most due (FSRS, from
+                      the record), run as practice set 1 of a bank composed from the
+                      user's own (/F as usual)
   -h, --help          this help
   -V, --version       the package's version and the drill's own version notice
   An option that the chosen front end does not use is an error.

@@ -20,6 +20,8 @@
 #include "host/headless/headless.h"
 #include "host/headless/key_script.h"
 #include "host/program/program.h"
+#include "host/record/record_commands.h"
+#include "host/record/recorder.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/window/run_window.h"
 #include "machine/machine.h"
@@ -74,6 +76,31 @@ host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
   return {};
 }
 
+bool is_program_option(const std::string& arg, char letter) {
+  return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') &&
+         (arg[1] == letter || arg[1] == letter - 'A' + 'a');
+}
+
+bool has_bank_option(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (is_program_option(arg, 'F')) return true;
+  }
+  return false;
+}
+
+// The program's arguments for a review paper: its own bank and practice set 1 in place of any
+// /F and /Q given.
+std::vector<std::string> review_args(const std::vector<std::string>& args,
+                                     const std::string& bank) {
+  std::vector<std::string> out;
+  for (const std::string& arg : args) {
+    if (!is_program_option(arg, 'F') && !is_program_option(arg, 'Q')) out.push_back(arg);
+  }
+  out.push_back("/F" + bank);
+  out.push_back("/Q1");
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +114,11 @@ int main(int argc, char** argv) {
     return print_text(host::kVersionText);
   }
 
+  if (options.json && !options.progress) return fail(tr("--format is for --progress"));
+  if (options.progress && options.review) {
+    return fail(tr("--progress and --review cannot be given together"));
+  }
+
   host::KeyScript script;
   if (options.keys) {
     script = host::parse_key_script(*options.keys);
@@ -94,14 +126,36 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+  if (options.progress) {
+    // Reads the user's record (or the file --history names); runs no drill.
+    std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
+    if (!config) return fail(error);
+    const std::optional<std::string> history = record::history_path(options.history, true);
+    if (!history) return fail(tr("--progress needs a history: give --history=FILE"));
+    return record::print_progress(
+        *history, record::bank_path_from_args(options.program_args, config->program_dir),
+        has_bank_option(options.program_args), options.json);
+  }
   const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
   if (!frontend) return fail(error);
   error = host::unused_option(options, *frontend);
   if (!error.empty()) return fail(error);
   std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
   if (!config) return fail(error);
-  // The program sees its arguments in Shift-JIS; the bank's host path is found from the host's.
-  const std::vector<std::string> host_args = options.program_args;
+  // The history file: the terminal and the window keep the user's own, a headless run only the
+  // file --history names (scripts and tests never write the user's record).
+  const std::optional<std::string> history =
+      record::history_path(options.history, *frontend != host::Frontend::headless);
+  // A review paper: the user's bank recomposed with each question's most due variant first, run
+  // as practice set 1 from a private temporary folder (removed at the end).
+  record::ReviewPaper review;
+  std::vector<std::string> host_args = options.program_args;
+  const std::string user_bank = record::bank_path_from_args(host_args, config->program_dir);
+  if (options.review) {
+    if (!review.prepare(history, user_bank, error)) return fail(error);
+    host_args = review_args(host_args, review.path());
+  }
+  // The program sees its arguments in Shift-JIS.
   std::optional<std::vector<std::string>> dos_args = host::dos_program_args(host_args, &error);
   if (!dos_args) return fail(error);
   parsed.options.program_args = std::move(*dos_args);
@@ -115,12 +169,30 @@ int main(int argc, char** argv) {
   }
   machine.set_trace(outputs.trace());
 
+  // The learner's record of each marked paper.
+  std::optional<record::Recorder> recorder;
+  if (history) {
+    recorder.emplace(*history, record::bank_path_from_args(host_args, config->program_dir),
+                     host::frontend_name(*frontend));
+    if (options.review) {
+      recorder->observer().set_review(record::record_bank_path(user_bank), review.original(),
+                                      review.variant_map());
+    }
+    machine.set_observer(&recorder->observer());
+  }
+
   const host::RunResult result =
       run_frontend(*frontend, machine, options, std::move(script), outputs.dump());
+  machine.set_observer(nullptr);
   // After a faulty bank's messages: where drel-bank finds its first fault.
   auto bank_fault = [&](int status) {
     if (status != host::kExitBankRefused) return std::string();
-    return host::bank_fault_line(host::bank_host_path(host_args, config->program_dir));
+    return host::bank_fault_line(host::bank_read(machine.file_record()));
   };
-  return host::report_run(machine, result, outputs, bank_fault);
+  int status = host::report_run(machine, result, outputs, bank_fault);
+  if (recorder && !recorder->error().empty()) {
+    std::fprintf(stderr, "drel: %s\n", recorder->error().c_str());
+    if (status == 0) status = host::kExitCannotWrite;
+  }
+  return status;
 }

@@ -45,8 +45,9 @@ bool parse_number(const std::string& text, int low, int high, int& n) {
 
 // Every host option, with the ones that take a value marked by "=".
 constexpr const char* kOptionNames[] = {
-    "--frontend=", "--keys=",  "--dump=",   "--png=",   "--trace=",    "--clock=", "--program-dir=",
-    "--env=",      "--scale=", "--aspect=", "--smooth", "--graphics=", "--help",   "--version",
+    "--frontend=",    "--keys=",   "--dump=",    "--png=",     "--trace=", "--clock=",
+    "--program-dir=", "--env=",    "--scale=",   "--aspect=",  "--smooth", "--graphics=",
+    "--help",         "--version", "--history=", "--progress", "--review", "--format=",
 };
 
 // Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
@@ -234,6 +235,21 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.monitor_shape = value == "4:3";
+    } else if (take_value(arg, "--history", value)) {
+      if (value.empty()) {
+        parsed.error = tr("--history takes a file, or off");
+        return parsed;
+      }
+      o.history = value;
+    } else if (take_value(arg, "--format", value)) {
+      if (value != "text" && value != "json") {
+        parsed.error = format_message(tr("--format takes text or json, not '%s'"), value.c_str());
+        return parsed;
+      }
+      o.json = value == "json";
+    } else if (arg == "--progress" || arg == "--review") {
+      (arg == "--progress" ? o.progress : o.review) = true;
+      o.given.push_back(arg);
     } else if (arg == "--smooth") {
       o.smooth = true;
       o.given.push_back("--smooth");

@@ -28,6 +28,11 @@ struct HostOptions {
   bool smooth = false;             // window: any size filled, sharp bilinear
   // Terminal front end: cells or pictures.
   GraphicsRequest graphics = GraphicsRequest::automatic;
+  // The learner's record: a history file, or "off" (none given: the default of the front end).
+  std::optional<std::string> history;
+  bool progress = false;  // print the learner's progress instead of running the drill
+  bool review = false;    // run a review paper composed from the record
+  bool json = false;      // --format=json (with --progress)
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;

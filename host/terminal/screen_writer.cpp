@@ -22,6 +22,50 @@ char32_t decode(const render::TerminalCell& cell) {
 
 }  // namespace
 
+bool ScreenWriter::same_look(const render::TerminalCell& a, const render::TerminalCell& b) const {
+  if (a == b) return true;
+  // A blank shows its background only (and without colours, not even that).
+  return a.blank() && b.blank() && a.width == b.width && !a.underline && !b.underline &&
+         a.reverse == b.reverse && (mode_ == ColourMode::none || a.bg == b.bg);
+}
+
+bool ScreenWriter::plain_blank(const render::TerminalCell& cell) {
+  return cell.blank() && cell.width == 1 && !cell.underline;
+}
+
+void ScreenWriter::clear_in_background(std::string& out, const render::TerminalScreen& next,
+                                       int rows) {
+  // The commonest background of the plain blanks: the screen cleared in it shows them all.
+  std::vector<std::pair<render::TerminalCell, int>> grounds;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      const render::TerminalCell& cell = next.at(row, col);
+      if (!plain_blank(cell)) continue;
+      size_t i = 0;
+      while (i < grounds.size() && !same_look(grounds[i].first, cell)) ++i;
+      if (i == grounds.size()) grounds.push_back({cell, 0});
+      ++grounds[i].second;
+    }
+  }
+  size_t best = 0;
+  for (size_t i = 1; i < grounds.size(); ++i) {
+    if (grounds[i].second > grounds[best].second) best = i;
+  }
+  render::TerminalCell ground;
+  if (!grounds.empty()) ground = grounds[best].first;
+  ground.fg = ground.bg;
+  set_style(out, ground);
+  out += output_.clear;
+  for (render::TerminalCell& cell : shown_.cells) cell = ground;
+  valid_ = true;
+}
+
+void ScreenWriter::lines(std::string& out, bool on) {
+  if (lines_on_ == on) return;
+  out += on ? output_.start_lines : output_.end_lines;
+  lines_on_ = on;
+}
+
 void ScreenWriter::invalidate() {
   valid_ = false;
   fg_known_ = bg_known_ = underline_known_ = bold_known_ = reverse_known_ = false;
@@ -121,7 +165,11 @@ void ScreenWriter::fill_gap(std::string& out, int row, int col) {
     if (cell.width != 1 || cell.text_len != 1 || ch < 0x20 || ch > 0x7E) return;
     if (!style_matches(cell)) return;
   }
-  for (int c = from; c < col; ++c) out += shown_.at(row, c).text[0];
+  for (int c = from; c < col; ++c) {
+    const char ch = shown_.at(row, c).text[0];
+    if (ch != ' ') lines(out, false);
+    out += ch;
+  }
   cursor_col_ = col;
 }
 
@@ -149,10 +197,21 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
   const std::string_view text(cell.text.data(), cell.text_len);
   const char32_t ch = decode(cell);
   if (cell.text_len == 0 || cell.blank()) {
+    // A blank is a blank in the line-drawing set too.
     out += width == 2 ? "  " : " ";
     cursor_col_ = col + width;
     return;
   }
+  // Where the terminal draws box characters two wide, its line-drawing set draws them in one.
+  const char line = width == 1 && ambiguous_ == AmbiguousWidth::wide ? output_.line_character(ch)
+                                                                     : static_cast<char>(0);
+  if (line != 0) {
+    lines(out, true);
+    out += line;
+    cursor_col_ = col + 1;
+    return;
+  }
+  lines(out, false);
   if (may_draw_other_width(ch) && ambiguous_ != AmbiguousWidth::narrow) {
     if (width == 2) {
       // Blank both cells, then the character on them: in a terminal that draws it one column
@@ -192,15 +251,23 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
 
 std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
   std::string body;
-  const bool full = !valid_;
+  bool full = !valid_;
   cursor_row_ = cursor_col_ = -1;
+  const int shown_rows = rows < kRows ? rows : kRows;
   if (full) {
-    body += output_.reset + output_.clear;
+    body += output_.reset;
     fg_known_ = bg_known_ = false;
     underline_known_ = bold_known_ = reverse_known_ = true;
     underline_ = bold_ = reverse_ = false;
+    if (output_.erases_in_colour || mode_ == ColourMode::none) {
+      // Cleared in the sheet's own background, the screen shows every blank of it already.
+      clear_in_background(body, next, shown_rows);
+      full = false;
+    } else {
+      body += output_.clear;
+    }
   }
-  const int shown_rows = rows < kRows ? rows : kRows;
+  const bool can_erase = output_.erases_in_colour && !output_.ech_format.empty();
   for (int row = 0; row < shown_rows; ++row) {
     redraw_col_ = -1;
     for (int col = 0; col < kColumns;) {
@@ -208,13 +275,37 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
       const int width = cell.width == 2 && col + 1 < kColumns ? 2 : 1;
       bool changed = full || col == redraw_col_;
       for (int i = 0; i < width && !changed; ++i) {
-        changed = !(shown_.at(row, col + i) == next.at(row, col + i));
+        changed = !same_look(shown_.at(row, col + i), next.at(row, col + i));
+      }
+      if (changed && can_erase && plain_blank(cell)) {
+        // A long run of changed blanks in one look: erased in its colours.
+        int end = col + 1;
+        while (end < kColumns && plain_blank(next.at(row, end)) &&
+               same_look(next.at(row, end), cell) &&
+               (full || end == redraw_col_ || !same_look(shown_.at(row, end), next.at(row, end)))) {
+          ++end;
+        }
+        // Erased, the cursor stays: the next change needs a move (unless it is far anyway).
+        std::string erase;
+        output_.append_erase(erase, end - col);
+        std::string after;
+        if (end < kColumns && !same_look(shown_.at(row, end), next.at(row, end))) {
+          output_.append_column(after, row, end);
+        }
+        if (erase.size() + after.size() < static_cast<size_t>(end - col)) {
+          move_to(body, row, col);
+          set_style(body, cell);
+          body += erase;
+          for (int i = col; i < end; ++i) shown_.at(row, i) = next.at(row, i);
+          col = end;
+          continue;
+        }
       }
       if (changed) {
         fill_gap(body, row, col);
         bool goes_on = col + width < kColumns && (full || col + width == redraw_col_);
         for (int i = col + width; i < col + 2 * width && i < kColumns && !goes_on; ++i) {
-          goes_on = !(shown_.at(row, i) == next.at(row, i));
+          goes_on = !same_look(shown_.at(row, i), next.at(row, i));
         }
         put_cell(body, cell, row, col, width, goes_on);
         for (int i = 0; i < width; ++i) shown_.at(row, col + i) = next.at(row, col + i);
@@ -222,6 +313,7 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
       col += width;
     }
   }
+  lines(body, false);
   valid_ = true;
 
   const bool want_cursor = next.cursor_row >= 0 && next.cursor_row < shown_rows;

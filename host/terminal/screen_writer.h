@@ -4,12 +4,15 @@
 // the ambiguous-width ones narrow) is drawn where its cells were blanked first and followed by an
 // absolute move, one drawn narrower than its cells is followed by a blank. Autowrap is off while
 // the screen is shown (the front end sees to it), so the cursor never leaves a row by itself and a
-// column move (CHA) is as absolute as a full one (CUP).
+// column move (CHA) is as absolute as a full one (CUP). In a terminal that draws the
+// ambiguous-width characters two cells wide, the one-cell box characters are drawn with its
+// line-drawing set.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/terminal/colour_mode.h"
 #include "host/terminal/terminal_output.h"
@@ -46,9 +49,18 @@ class ScreenWriter {
   void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width,
                 bool run_goes_on);
   void fill_gap(std::string& out, int row, int col);
+  // Into the terminal's line-drawing set, or out of it.
+  void lines(std::string& out, bool on);
   // The terminal's SGR state is already what the cell needs.
   bool style_matches(const render::TerminalCell& cell) const;
   bool second_cell_blank(const render::TerminalCell& cell, int row, int col) const;
+  // The two cells look the same in the terminal (blanks differ in their background only).
+  bool same_look(const render::TerminalCell& a, const render::TerminalCell& b) const;
+  // A one-cell blank without underline: what a cleared or erased cell shows.
+  static bool plain_blank(const render::TerminalCell& cell);
+  // Clears the terminal in the commonest background of the plain blanks of `next`'s first
+  // `rows` rows, which it then shows.
+  void clear_in_background(std::string& out, const render::TerminalScreen& next, int rows);
 
   ColourMode mode_;
   AmbiguousWidth ambiguous_ = AmbiguousWidth::unknown;
@@ -69,6 +81,8 @@ class ScreenWriter {
   // The cell after a one-cell character that may have been drawn two columns wide is drawn
   // again in the same update.
   int redraw_col_ = -1;
+  // The line-drawing set is in use (only ever within an update).
+  bool lines_on_ = false;
 };
 
 }  // namespace host

@@ -256,8 +256,12 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   TerminalFrontend frontend(mode, std::move(output), std::move(parser));
   // The width probe first, then the graphics probe: the terminal answers in order, so cursor
   // reports too late for the first are among what the second read before its answers ended.
+  // Pictures asked for by name have no use for the width of characters: not asked, so that the
+  // first picture comes at once.
   std::string typed;
-  const AmbiguousWidth width = probe_ambiguous_width(kProbeMs, typed);
+  const bool pictures = graphics == GraphicsRequest::sixel || graphics == GraphicsRequest::kitty;
+  const AmbiguousWidth width =
+      pictures ? AmbiguousWidth::unknown : probe_ambiguous_width(kProbeMs, typed);
   std::string typed_later;
   std::string note;
   start_graphics(frontend, graphics, typed_later, note);

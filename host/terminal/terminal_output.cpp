@@ -62,6 +62,66 @@ void TerminalOutput::append_column(std::string& out, int row, int col) const {
   out += 'G';
 }
 
+void TerminalOutput::append_erase(std::string& out, int n) const {
+  if (ech_format == "\x1b[%p1%dX") {
+    out += "\x1b[";
+    out += std::to_string(n);
+    out += 'X';
+    return;
+  }
+  out += expand(ech_format, n, 0);
+}
+
+char TerminalOutput::line_character(char32_t c) const {
+  if (start_lines.empty() || end_lines.empty()) return 0;
+  char vt100 = 0;
+  switch (c) {
+    case U'─':
+      vt100 = 'q';
+      break;
+    case U'│':
+      vt100 = 'x';
+      break;
+    case U'┌':
+      vt100 = 'l';
+      break;
+    case U'┐':
+      vt100 = 'k';
+      break;
+    case U'└':
+      vt100 = 'm';
+      break;
+    case U'┘':
+      vt100 = 'j';
+      break;
+    case U'├':
+      vt100 = 't';
+      break;
+    case U'┤':
+      vt100 = 'u';
+      break;
+    case U'┬':
+      vt100 = 'w';
+      break;
+    case U'┴':
+      vt100 = 'v';
+      break;
+    case U'┼':
+      vt100 = 'n';
+      break;
+    case U'█':
+      vt100 = '0';
+      break;
+    default:
+      return 0;
+  }
+  for (size_t i = 0; i + 1 < line_pairs.size(); i += 2) {
+    const auto own = static_cast<unsigned char>(line_pairs[i + 1]);
+    if (line_pairs[i] == vt100) return own > 0x20 && own < 0x7F ? line_pairs[i + 1] : 0;
+  }
+  return 0;
+}
+
 bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   const std::string cup = known ? capability("cup") : std::string();
   if (cup.empty()) {
@@ -89,14 +149,22 @@ bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   const std::string sgr0 = capability("sgr0"), clear = capability("clear");
   if (!sgr0.empty()) out.reset = sgr0;
   if (!clear.empty()) out.clear = clear;
+  out.erases_in_colour = tigetflag("bce") > 0;
+  out.ech_format = capability("ech");
   out.hide_cursor = civis;
   out.show_cursor = cnorm;
-  out.enter = smcup + rmam + civis;
+  out.start_lines = capability("smacs");
+  out.end_lines = capability("rmacs");
+  out.line_pairs = capability("acsc");
+  // enacs readies the line-drawing set where smacs only shifts to it (GNU screen, tmux).
+  out.enter = smcup + capability("enacs") + rmam + civis;
   // The screen is cleared before the main screen comes back: invisible where there is an
   // alternate screen, and where there is none, or a multiplexer keeps it off (GNU screen's
   // default), the shell's prompt comes back at the top of a clean screen rather than over the
   // sheet.
-  out.leave = out.reset + out.clear + smam + cnorm + rmcup;
+  const std::string lines_off =
+      out.reset.find(out.end_lines) == std::string::npos ? out.end_lines : std::string();
+  out.leave = out.reset + lines_off + out.clear + smam + cnorm + rmcup;
   return true;
 }
 

@@ -20,6 +20,23 @@ struct TerminalOutput {
   // moves within a row with cup).
   bool ansi_cup = true, ansi_hpa = true;
   std::string cup, hpa;
+  // The terminal erases in the colours set (terminfo's bce), and can erase characters from the
+  // cursor on (ech, "ESC [ n X"): a screen is cleared in its own background and long blank runs
+  // erased rather than written.
+  bool erases_in_colour = true;
+  std::string ech_format = "\x1b[%p1%dX";
+
+  // The terminal's line-drawing set (terminfo's smacs, rmacs and acsc: pairs of a VT100 line
+  // character and the terminal's own for it), which draws box characters one cell wide in
+  // every terminal, also where the Unicode ones are drawn two wide.
+  std::string start_lines = "\x1b(0", end_lines = "\x1b(B";
+  std::string line_pairs = "jjkkllmmnnqqttuuvvwwxx00";
+
+  // The terminal's line-drawing character for `c` (─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼ █), or 0.
+  char line_character(char32_t c) const;
+
+  // The bytes that erase `n` characters from the cursor on (it stays where it is).
+  void append_erase(std::string& out, int n) const;
 
   // The bytes that move the cursor to (row, col), both from 0; to col of the row it is on.
   void append_move(std::string& out, int row, int col) const;

@@ -249,6 +249,46 @@ TEST(DrelBinary, AFaultyBankIsPlacedByDrelBanksRules) {
   EXPECT_EQ(missing.err.find("drel-bank"), std::string::npos) << missing.err;
 }
 
+// The line names the file the drill read, as MS-DOS found it: from the machine's record of the
+// program's opens, not from the command line read again.
+TEST(DrelBinary, AFaultyBanksLineNamesTheFileTheDrillRead) {
+  test_support::TempFolder folder;
+  folder.write("BAD.TXT", "short\r\n");
+  folder.write("my bank.txt", "short\r\n");
+  test_support::ChildSetup in_folder;
+  in_folder.cwd = folder.path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // the line's start; empty: no line
+  } cases[] = {
+      // Names match case-insensitively, as on MS-DOS.
+      {{"/Fbad.txt"}, "drel: BAD.TXT:1:"},
+      {{"/FA:\\..\\BAD.TXT"}, ""},
+      // The drill takes its option up to the blank: it opened "my", which is not there.
+      {{"/Fmy bank.txt"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--keys=space,space",
+                                     "--program-dir=" + folder.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    test_support::DrelRun run = run_drel(args, {"LC_ALL=C"}, in_folder);
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(run.status, 1) << run.err;
+    if (c.line.empty()) {
+      EXPECT_EQ(run.err.find("drel-bank check"), std::string::npos) << run.err;
+    } else {
+      EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(run.err.find("my bank.txt"), std::string::npos) << run.err;
+  }
+  // With a file "my", that is the bank the drill read and the line names.
+  folder.write("my", "short\r\n");
+  test_support::DrelRun run =
+      run_drel({"--keys=space,space", "/Fmy bank.txt"}, {"LC_ALL=C"}, in_folder);
+  EXPECT_NE(run.err.find("drel: my:1:"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("drel-bank check my)\n"), std::string::npos) << run.err;
+}
+
 TEST(DrelBinary, HelpAndVersion) {
   for (const char* option : {"--help", "-h"}) {
     test_support::DrelRun help = run_drel({option});

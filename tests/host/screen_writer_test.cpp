@@ -41,19 +41,35 @@ std::string change(const TerminalScreen& before, const TerminalScreen& after,
   return writer.update(after);
 }
 
-TEST(ScreenWriter, FirstPaintClearsAndPlacesEveryRowThenNothingUnchangedIsWritten) {
+TEST(ScreenWriter, FirstPaintClearsInTheSheetsBackgroundThenNothingUnchangedIsWritten) {
+  // A grey sheet with a word, and a long blank run and a short one in blue.
   auto screen = std::make_unique<TerminalScreen>();
+  for (TerminalCell& c : screen->cells) c.bg = {102, 102, 102};
+  put(*screen, 3, 10, "A");
+  for (int col = 20; col < 40; ++col) screen->at(5, col).bg = {0, 0, 255};
+  for (int col = 50; col < 53; ++col) screen->at(5, col).bg = {0, 0, 255};
   ScreenWriter writer(ColourMode::direct);
   const std::string first = writer.update(*screen);
-  EXPECT_EQ(first.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
-  EXPECT_EQ(first.substr(first.size() - 8), kEnd);
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_NE(first.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
-  }
-  EXPECT_NE(first.find("\x1b[?25l"), std::string::npos);
+  // Cleared in grey (the terminal erases in the colour set): only what differs is drawn; the
+  // long run erased in its colour, the short one written.
+  EXPECT_EQ(first, std::string("\x1b[0m\x1b[48;2;102;102;102m\x1b[2J\x1b[4;11H\x1b[38;2;255;255;"
+                               "255mA\x1b[6;21H\x1b[48;2;0;0;255m\x1b[20X\x1b[51G   \x1b[?25l"));
   EXPECT_EQ(writer.update(*screen), "");
   writer.invalidate();
   EXPECT_EQ(writer.update(*screen), first);
+
+  // A terminal that erases in its own colours: every cell of every row painted.
+  host::TerminalOutput own_colours;
+  own_colours.erases_in_colour = false;
+  ScreenWriter painter(ColourMode::direct, own_colours);
+  const std::string painted = painter.update(*screen);
+  EXPECT_EQ(painted.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(painted.substr(painted.size() - 8), kEnd);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_NE(painted.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  }
+  EXPECT_NE(painted.find(std::string(80, ' ')), std::string::npos);
+  EXPECT_EQ(painter.update(*screen), "");
 }
 
 TEST(ScreenWriter, OneChangedCellIsOneMoveAndItsCharacter) {
@@ -171,13 +187,53 @@ TEST(ScreenWriter, AmbiguousCharactersKnownNarrowAreWrittenInRuns) {
   } cases[] = {
       {host::AmbiguousWidth::narrow, "\x1b[3;5H□ ■ ─x"},
       {host::AmbiguousWidth::unknown, "\x1b[3;5H□\x1b[7G■\x1b[9G─\x1b[10Gx"},
-      {host::AmbiguousWidth::wide, "\x1b[3;5H□\x1b[7G■\x1b[9G─\x1b[10Gx"},
+      // Drawn two wide: the line through the terminal's line-drawing set, one cell.
+      {host::AmbiguousWidth::wide, "\x1b[3;5H□\x1b[7G■\x1b[9G\x1b(0q\x1b(Bx"},
   };
   for (const Case& c : cases) {
     ScreenWriter writer(ColourMode::direct);
     writer.set_ambiguous_width(c.width);
     writer.update(*before);
     EXPECT_EQ(writer.update(*after), c.bytes) << static_cast<int>(c.width);
+  }
+}
+
+// A terminal that draws box characters two cells wide: a frame's lines and corners go in one
+// stretch of its line-drawing set (its own strings and characters, as terminfo gives them),
+// blanks and all, left before any other character; without a line-drawing set, each is placed
+// on its own.
+TEST(ScreenWriter, BoxCharactersDrawnWideGoThroughTheLineDrawingSet) {
+  auto before = std::make_unique<TerminalScreen>();
+  put(*before, 24, 79, "z");
+  auto after = std::make_unique<TerminalScreen>(*before);
+  put(*after, 0, 0, "┌");
+  put(*after, 0, 1, "─");
+  put(*after, 0, 3, "┐");
+  put(*after, 0, 4, "A");
+  put(*after, 1, 0, "│");
+  put(*after, 1, 1, "□", 2);
+  struct Case {
+    const char* name;
+    std::string start, end, pairs;
+    std::string bytes;
+  } cases[] = {
+      {"xterm", "\x1b(0", "\x1b(B", "jjkkllmmnnqqttuuvvwwxx",
+       "\x1b[1;1H\x1b(0lq k\x1b(BA\x1b[2;1H\x1b(0x\x1b(B□"},
+      {"screen", "\x0e", "\x0f", "++,,--..00jjkkllmmnnooppqqrrssttuuvvwwxx",
+       "\x1b[1;1H\x0elq k\x0f"
+       "A\x1b[2;1H\x0ex\x0f□"},
+      {"no line-drawing set", "", "", "", "\x1b[1;1H┌\x1b[2G─\x1b[3G ┐\x1b[5GA\x1b[2;1H│\x1b[2G□"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::TerminalOutput output;
+    output.start_lines = c.start;
+    output.end_lines = c.end;
+    output.line_pairs = c.pairs;
+    ScreenWriter writer(ColourMode::direct, output);
+    writer.set_ambiguous_width(host::AmbiguousWidth::wide);
+    writer.update(*before);
+    EXPECT_EQ(writer.update(*after), c.bytes);
   }
 }
 
@@ -218,7 +274,7 @@ TEST(ScreenWriter, MessageInPlaceOfTheScreenThenAFullPaint) {
   EXPECT_EQ(message.find("drel needs"), std::string::npos);
   // The cursor is hidden already; everything else is painted again.
   const std::string again = writer.update(*screen);
-  EXPECT_EQ(again.rfind(std::string(kBegin) + "\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_EQ(again.rfind("\x1b[0m\x1b[48;2;0;0;0m\x1b[2J", 0), 0u);
   EXPECT_EQ(again.size(), first.size() - 6);
 }
 

@@ -47,6 +47,9 @@ bool have_tmux() {
   return status == 0;
 }
 
+// What the pane's shell prints once `stty -a` has shown the terminal's modes after drel.
+const std::string kTtyShown = "TTY-SHOWN";
+
 class Tmux {
  public:
   // Runs drel with `args` in a detached session of 80 x 25 (or `rows`), with the environment
@@ -61,7 +64,7 @@ class Tmux {
     std::string drel = "env -u LANGUAGE " + env + locale + " " + quote(test_support::drel_path()) +
                        " --program-dir=" + quote(DREL_SOURCE_DATA_DIR);
     for (const std::string& a : args) drel += " " + quote(a);
-    const std::string run = drel + "; echo EXIT=$?; stty -a; sleep 600";
+    const std::string run = drel + "; echo EXIT=$?; stty -a; echo " + kTtyShown + "; sleep 600";
     const std::string pane = before + (inside.empty() ? run : inside + " sh -c " + quote(run));
     tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -s t " + quote(pane));
     tmux("set -s escape-time 10");
@@ -255,7 +258,7 @@ TEST(TerminalTmux, AWholePaperAnsweredMarkedAndQuit) {
   t.keys("C-c");
   t.keys("q");
   ASSERT_TRUE(t.wait_for("EXIT=0"));
-  ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
+  ASSERT_TRUE(t.wait_for(kTtyShown));  // the shell's `stty -a`, after the status
   const std::string after = t.screen();
   EXPECT_EQ(after.find("解答欄"), std::string::npos) << "the main screen is back";
   expect_sane_tty(after);
@@ -284,7 +287,7 @@ TEST(TerminalTmux, WithoutAnAlternateScreenTheShellComesBackToACleanScreen) {
     }
     ASSERT_TRUE(t.wait_for("解答欄"));
     t.keys("q");
-    ASSERT_TRUE(t.wait_for("icanon"));
+    ASSERT_TRUE(t.wait_for(kTtyShown));
     const std::vector<std::string> rows = lines_of(t.screen());
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], "EXIT=0");
@@ -301,7 +304,7 @@ TEST(TerminalTmux, ABankFailureIsShownThenLeftOnStandardError) {
   ASSERT_TRUE(t.wait_for("Drel> "));
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for("EXIT=1"));
-  ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
+  ASSERT_TRUE(t.wait_for(kTtyShown));  // the shell's `stty -a`, after the status
   const std::string after = t.screen();
   // The messages again, in UTF-8 on the main screen, above the status.
   EXPECT_LT(after.find("file:/nonexistent/bank.txt"), after.find("EXIT=1")) << after;
@@ -357,7 +360,7 @@ TEST(TerminalTmux, ATracePastTheFileSizeLimitIsAFailedWriteNotAnEnd) {
   ASSERT_TRUE(t.wait_for("解答欄"));
   t.keys("q");
   ASSERT_TRUE(t.wait_for("EXIT=5"));
-  ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
+  ASSERT_TRUE(t.wait_for(kTtyShown));  // the shell's `stty -a`, after the status
   const std::string after = t.screen();
   EXPECT_NE(after.find("drel: cannot write " + trace + ": File too large"), std::string::npos)
       << after;
@@ -386,7 +389,7 @@ TEST(TerminalTmux, SignalsEndTheRunAndHandTheTerminalBack) {
     ASSERT_GT(pid, 0);
     kill(pid, c.sig);
     ASSERT_TRUE(t.wait_for(c.status.empty() ? "EXIT=" : c.status));
-    ASSERT_TRUE(t.wait_for("icanon"));  // the shell's `stty -a`, after the status
+    ASSERT_TRUE(t.wait_for(kTtyShown));  // the shell's `stty -a`, after the status
     const std::string after = t.screen();
     EXPECT_EQ(after.find("解答欄"), std::string::npos) << after;
     expect_sane_tty(after);
@@ -433,6 +436,7 @@ TEST(TerminalTmux, EveryCharacterDiffersFromItsBackgroundInEveryTerminal) {
     }
     t.keys("q");
     ASSERT_TRUE(t.wait_for("EXIT=0"));
+    ASSERT_TRUE(t.wait_for(kTtyShown));
     expect_sane_tty(t.screen());
   }
 }
@@ -516,6 +520,7 @@ TEST(TerminalTmux, ATerminalThatCannotPlaceItsCursorIsRefused) {
     if (std::string(c.env).find("ja_JP") != std::string::npos && !have_japanese_locale()) continue;
     Tmux t({"/Q1"}, c.env);
     ASSERT_TRUE(t.wait_for("EXIT=2"));
+    ASSERT_TRUE(t.wait_for(kTtyShown));
     const std::string after = t.screen();
     // One line, however the pane wraps it.
     std::string joined;

@@ -20,6 +20,13 @@ mergeInto(LibraryManager.library, {
     Module.drelPage.present(new ImageData(pixels, width, height), top, rows);
   },
 
+  drel_page_text: function (chars, attrs, columns, rows) {
+    // Copies: the page keeps the cells after the program's memory has moved on.
+    var count = columns * rows;
+    Module.drelPage.text(HEAPU32.slice(chars >> 2, (chars >> 2) + count),
+      HEAPU8.slice(attrs, attrs + count), columns, rows);
+  },
+
   drel_page_buzzer: function (on, emulatedMs) {
     Module.drelPage.buzzer(on !== 0, emulatedMs);
   },

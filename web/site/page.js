@@ -1,26 +1,39 @@
-// The page around the program: the canvas at a whole scale, the keyboard and the on-screen keys,
-// the buzzer (tone.js), the bank and definition files (picked, dropped, fetched, kept: store.js),
-// the screenshot, the program's end, offline use through the service worker (sw.js).
+// The page around the program: the drill on its canvas (layout.js), its keys while it has the
+// focus (keys.js), taps and clicks on its own screen and the text mirror for screen readers
+// (text_screen.js, mirror.js), the buzzer (tone.js), the bank and definition files (picked,
+// dropped, fetched within bounds: url_load.js; kept: store.js), the screenshot, the program's end,
+// the page's two languages (i18n.js), offline use and new versions (sw.js). What happens is told
+// to other modules through events.js; they add their panels through panels.js.
+import { emit } from './events.js';
+import { t, translate, setLanguage, currentLanguage, formatNumber } from './i18n.js';
 import { tokenFor } from './keys.js';
+import { Layout } from './layout.js';
+import { Mirror } from './mirror.js';
 import { openStore } from './store.js';
+import { TextScreen } from './text_screen.js';
 import { Buzzer } from './tone.js';
+import { fetchBounded, nameOfUrl, LoadError } from './url_load.js';
 
 // 32,767 bank lines of 40 bytes and CR LF, and a Ctrl-Z at the end: more is never read.
 const MAX_BANK_BYTES = 32767 * 42 + 1;
 // Definition files are read line by line; anything this large is not one.
 const MAX_DEF_BYTES = 64 * 1024;
 const MAX_QUEUED_KEYS = 256;
+// How long a bank or a definition file from a URL may take.
+const FETCH_TIMEOUT_MS = 15000;
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
 const context = canvas.getContext('2d', { alpha: false });
-
+const drill = $('drill');
+const layout = new Layout(canvas, $('smooth'), $('stage'), [$('bar'), $('keys')]);
+const mirror = new Mirror();
 const buzzer = new Buzzer();
 
 // What tests and benchmarks read back.
 const state = {
   frames: 0, lastFrameAt: 0, firstFrameAt: 0, ended: null, tones: buzzer.scheduled,
-  running: false, waiting: false, bankName: null,
+  running: false, waiting: false, bankName: null, screen: null, marked: null, layout: null,
 };
 window.drel = state;
 
@@ -32,32 +45,27 @@ function showMessage(text) {
 }
 
 function formatBytes(n) {
-  return n.toLocaleString('en') + ' bytes';
+  return t('bytes', formatNumber(n));
 }
-
-// ---- the canvas at the largest whole scale that fits (smaller than 1:1 only on a small
-// screen, such as a phone held upright) ----
-function fitCanvas() {
-  const box = $('screen').getBoundingClientRect();
-  const width = Math.max(1, box.width);
-  const height = Math.max(1, window.innerHeight - (document.body.scrollHeight - box.height));
-  let scale = Math.floor(Math.min(width / 640, height / 400));
-  if (scale < 1) scale = Math.min(width / 640, height / 400);
-  canvas.style.width = Math.floor(640 * scale) + 'px';
-  canvas.style.height = Math.floor(400 * scale) + 'px';
-}
-window.addEventListener('resize', fitCanvas);
 
 // ---- one run of the program ----
 let run = null;
 
+// The keys that mark the paper (f1, a, A, space).
+const MARKING = new Set(['name:f1', 'char:a', 'char:A', 'char: ']);
+
 class Run {
-  constructor() {
+  constructor(bank) {
     this.keys = [];
     this.waker = null;
     this.timer = 0;
     this.toneOnAt = null;
     this.over = false;
+    this.bank = bank;  // the bank entry this run reads, null for the sample
+    this.settledBank = false;  // the drill has shown its sheet or refused the bank
+    this.markPending = false;
+    this.marked = null;
+    this.question = '';
   }
 
   // The program waits for input: wake it when a key comes or the time is up.
@@ -70,6 +78,7 @@ class Run {
       Promise.resolve().then(wakeUp);
       return;
     }
+    if (this === run) this.settle();
     this.waker = wakeUp;
     this.timer = setTimeout(() => this.wake(), ms);
     if (this === run) state.waiting = true;
@@ -86,6 +95,7 @@ class Run {
 
   type(token) {
     if (this.over || this.keys.length >= MAX_QUEUED_KEYS) return;
+    if (MARKING.has(token)) this.markPending = true;
     this.keys.push(token);
     this.wake();
   }
@@ -98,9 +108,59 @@ class Run {
   present(picture, top, rows) {
     if (this !== run) return;
     context.putImageData(picture, 0, 0, 0, top, picture.width, rows);
+    layout.copy(top, rows);
     state.frames++;
     state.lastFrameAt = performance.now();
     if (!state.firstFrameAt) state.firstFrameAt = state.lastFrameAt;
+  }
+
+  // The text layer changed.
+  text(chars, attrs, columns, rows) {
+    if (this !== run) return;
+    const screen = new TextScreen(chars, attrs, columns, rows);
+    state.screen = screen;
+    mirror.update(screen);
+    labelKeys(screen);
+    emit('screen', { screen });
+    const current = screen.current();
+    if (current) {
+      const detail = { number: current.number, lines: screen.questionLines(),
+        chosen: screen.answers(current).chosen };
+      const key = JSON.stringify(detail);
+      if (key !== this.question) {
+        this.question = key;
+        emit('question', detail);
+      }
+    }
+  }
+
+  // The screen is still, waiting for a key: what it shows now is settled.
+  settle() {
+    const screen = state.screen;
+    if (!screen) return;
+    if (!this.settledBank) {
+      if (screen.sheetShown()) {
+        this.settledBank = true;
+        bankAccepted(this);
+      } else if (screen.bankMessage()) {
+        this.settledBank = true;
+        bankRefused(this, screen.bankMessage());
+      }
+    }
+    if (this.markPending) {
+      this.markPending = false;
+      const result = screen.result();
+      if (result) {
+        const questions = screen.entries.map((entry) => {
+          const a = screen.answers(entry);
+          return { number: entry.number, chosen: a.chosen, correct: a.correct, right: !a.wrong };
+        });
+        this.marked = { regulations: result.regulations, engineering: result.engineering,
+          passed: result.passed, questions };
+        state.marked = this.marked;
+        emit('marked', this.marked);
+      }
+    }
   }
 
   buzzer(on, emulatedMs) {
@@ -118,56 +178,71 @@ class Run {
     this.over = true;
     if (this !== run) return;
     state.running = false;
+    state.waiting = false;
     state.ended = { status: status, console: consoleText };
-    $('ended-status').textContent = status === 0
-      ? 'The drill has ended.'
-      : 'The drill ended with status ' + status + '.';
-    const pre = $('ended-console');
-    pre.textContent = consoleText;
-    pre.hidden = !consoleText;
-    if (status === 1 && files.bank && files.bank === rejectable) {
-      // The bank just chosen is no bank: the one before it comes back, here and for the next
-      // visit.
-      const refused = files.bank.name;
-      files.bank = previousBank;
-      rejectable = null;
-      keep('bank', previousBank).catch(() => {});
-      showMessage('"' + refused + '" is not a question bank the drill can read (its message ' +
-        'is on the screen): "Start again" goes back to ' +
-        (previousBank ? '"' + previousBank.name + '"' : 'the sample bank') + '.');
-    }
-    $('ended').hidden = false;
+    showEnded(status, consoleText, this.marked);
+    emit('ended', { status, console: consoleText, marked: this.marked });
   }
+}
+
+// ---- the end of a run: a panel over the drill instead of MS-DOS's screen ----
+function showEnded(status, consoleText, marked) {
+  $('ended-status').textContent = status === 0 ? t('ended.done') : t('ended.status', status);
+  $('ended-result').textContent = marked
+    ? t('sr.counts', marked.regulations, marked.engineering) + ' ' +
+      (marked.passed ? t('sr.passed') : t('sr.failed'))
+    : '';
+  $('ended-result').hidden = !marked;
+  const pre = $('ended-console');
+  pre.textContent = consoleText;
+  pre.hidden = !consoleText;
+  $('ended').hidden = false;
+  document.body.classList.add('drill-ended');
+  $('again').focus();
 }
 
 // ---- the files of drive A: ----
 const sample = {};
 const files = { bank: null, def: null };  // { name, bytes, target } chosen by the user
-// A bank chosen in this visit and the one it took the place of, until the drill has read it.
-let rejectable = null;
-let previousBank = null;
+// The bank used before the one being tried, which comes back if the drill refuses it.
+let fallbackBank = null;
 
 function describeFiles() {
-  const parts = [(files.bank ? files.bank.name : 'sample bank')];
-  if (files.def) parts.push(files.def.name + ' as ' + files.def.target);
+  const parts = [(files.bank ? files.bank.name : t('files.sample'))];
+  if (files.def) parts.push(t('files.def', files.def.name, files.def.target));
   $('files').textContent = parts.join(', ');
   state.bankName = files.bank ? files.bank.name : null;
 }
 
-function driveFiles() {
-  const list = {
-    'Drel.txt': files.bank ? files.bank.bytes : sample.bank,
-    'ZT.def': sample.def,
-  };
+// The name a bank keeps on drive A: (and so on the drill's screen): its own where MS-DOS can take
+// it, else Drel.txt.
+function driveName(name) {
+  const plain = String(name).replace(/ /g, '_');
+  let bytes = 0;
+  for (const ch of plain) bytes += ch.charCodeAt(0) < 0x80 ? 1 : 2;
+  const usable = /^[\x21-\x7e\u3040-\u30ff\u4e00-\u9fff\uff01-\uff5e]+$/.test(plain) &&
+    !/[\\/:*?"<>|%]/.test(plain) && bytes <= 64 && !/^(zt|drel)\.def$/i.test(plain) &&
+    plain !== '.' && plain !== '..';
+  return usable ? plain : 'Drel.txt';
+}
+
+function driveFiles(bankName) {
+  const list = { 'ZT.def': sample.def };
+  if (!files.bank) list['Drel.txt'] = sample.bank;
+  else list[bankName] = files.bank.bytes;
   if (files.def) list[files.def.target] = files.def.bytes;
   return list;
 }
 
-// Host options (a fixed clock from ?clock=HH:MM:SS), then the program's command line.
-function programArgs() {
+// Host options (a fixed clock from ?clock=HH:MM:SS), then the program's command line, naming the
+// bank's file where it is not Drel.txt (and the command line names none).
+function programArgs(bankName) {
   const clock = new URLSearchParams(location.search).get('clock');
   const host = clock ? ['--clock=' + clock] : [];
-  return host.concat(['--'], $('args').value.split(/\s+/).filter((a) => a.length > 0));
+  const own = $('args').value.split(/\s+/).filter((a) => a.length > 0);
+  const named = own.some((a) => /^[/-][fF]/.test(a));
+  const bank = bankName !== 'Drel.txt' && !named ? ['/FA:\\' + bankName] : [];
+  return host.concat(['--'], bank, own);
 }
 
 // The program's module, compiled once for every run.
@@ -195,17 +270,22 @@ function compileProgram() {
 
 async function startRun() {
   if (run) run.over = true;
-  const thisRun = new Run();
+  const bankName = files.bank ? driveName(files.bank.name) : 'Drel.txt';
+  const thisRun = new Run(files.bank);
   run = thisRun;
   state.ended = null;
   state.running = true;
   state.waiting = false;
+  state.screen = null;
+  state.marked = null;
   $('ended').hidden = true;
-  const drive = driveFiles();
+  document.body.classList.remove('drill-ended');
+  const drive = driveFiles(bankName);
   describeFiles();
+  emit('run', { bankName: state.bankName, args: $('args').value.trim() });
   try {
     await createDrel({
-      arguments: programArgs(),
+      arguments: programArgs(bankName),
       drelPage: thisRun,
       preRun: [function (module) {
         module.FS.mkdir('/drel');
@@ -217,21 +297,50 @@ async function startRun() {
         compiled.then((module) => WebAssembly.instantiate(module, imports))
           .then((instance) => receive(instance))
           .catch((e) => {
-            if (thisRun === run) showMessage('The program could not be started: ' + e);
+            if (thisRun === run) showMessage(t('msg.startFailed', e));
           });
         return {};
       },
     });
   } catch (e) {
-    if (thisRun === run) showMessage('The program could not be started: ' + e);
+    if (thisRun === run) showMessage(t('msg.startFailed', e));
   }
 }
 
-// ---- the chosen files, kept for the next visit ----
+// ---- the chosen files, kept for the next visit once the drill has taken them ----
 let store = null;
 
 function keep(key, entry) {
   return store ? store.keep(key, entry) : Promise.resolve();
+}
+
+function bankAccepted(thisRun) {
+  if (!thisRun.bank || thisRun.bank !== files.bank || thisRun.bank.kept) return;
+  thisRun.bank.kept = true;
+  fallbackBank = null;
+  keep('bank', { name: thisRun.bank.name, bytes: thisRun.bank.bytes }).catch((e) => {
+    showMessage(t('msg.notKept', thisRun.bank.name, e.message || e));
+  });
+}
+
+// The bank just tried is no bank: said at once, and the one before it comes back, here and for
+// the next visit (a refused bank is never kept).
+function bankRefused(thisRun, message) {
+  const refused = thisRun.bank;
+  if (!refused || refused !== files.bank) return;
+  let utf8 = false;
+  try {
+    const text = new TextDecoder('utf-8', { fatal: true }).decode(refused.bytes);
+    utf8 = /[^\x00-\x7f]/.test(text);
+  } catch (e) {
+    // Not UTF-8.
+  }
+  files.bank = fallbackBank && fallbackBank !== refused ? fallbackBank : null;
+  fallbackBank = null;
+  showMessage(t(utf8 ? 'msg.notBankUtf8' : 'msg.notBank', refused.name, message) + ' ' +
+    t('msg.back', files.bank ? '“' + files.bank.name + '”' : t('msg.theSample')));
+  describeFiles();
+  state.bankName = refused.name;
 }
 
 // ---- choosing files ----
@@ -243,30 +352,32 @@ function targetOf(name) {
   return /^drel\.def$/i.test(name) ? 'DREL.def' : 'ZT.def';
 }
 
+function limitOf(isDef) {
+  return isDef ? MAX_DEF_BYTES : MAX_BANK_BYTES;
+}
+
+function whatOf(isDef) {
+  return t(isDef ? 'what.def' : 'what.bank');
+}
+
 // Checks a file's size before anything of it is read; a message when it is refused.
 function refuse(name, size, isDef) {
-  const limit = isDef ? MAX_DEF_BYTES : MAX_BANK_BYTES;
+  const limit = limitOf(isDef);
   if (size <= limit) return false;
-  showMessage('"' + name + '" is ' + formatBytes(size) + ', larger than a ' +
-    (isDef ? 'definition file' : 'question bank') + ' can be (at most ' + formatBytes(limit) +
-    '): it was not loaded.');
+  showMessage(t('msg.tooLarge', name, formatBytes(size), whatOf(isDef), formatBytes(limit)));
   return true;
 }
 
-async function choose(name, bytes, isDef) {
-  const entry = isDef ? { name: name, bytes: bytes, target: targetOf(name) }
-    : { name: name, bytes: bytes };
-  if (!isDef) {
-    if (files.bank !== rejectable) previousBank = files.bank;
-    rejectable = entry;
+// A bank or definition file to use from now on; a bank is kept once the drill has read it, a
+// definition file at once.
+async function use(name, bytes, isDef) {
+  if (isDef) {
+    files.def = { name, bytes, target: targetOf(name) };
+    await keep('def', files.def).catch((e) => showMessage(t('msg.notKept', name, e.message || e)));
+    return;
   }
-  files[isDef ? 'def' : 'bank'] = entry;
-  try {
-    await keep(isDef ? 'def' : 'bank', entry);
-  } catch (e) {
-    showMessage('"' + name + '" is used now but could not be kept for the next visit: ' + e);
-  }
-  startRun();
+  if (files.bank && files.bank.kept !== false) fallbackBank = files.bank;
+  files.bank = { name, bytes, kept: false };
 }
 
 async function chooseFile(file, isDef) {
@@ -276,41 +387,38 @@ async function chooseFile(file, isDef) {
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (e) {
-    showMessage('"' + file.name + '" could not be read: ' + e);
+    showMessage(t('msg.unreadable', file.name, e.message || e));
     return;
   }
-  await choose(file.name, bytes, isDef);
+  await use(file.name, bytes, isDef);
+  startRun();
 }
 
-// A file from a URL; false (with a message) when it cannot be had, and what was chosen
-// before stays.
+// A file from a URL; false (with a message) when it cannot be had.
 async function fetchFile(url, isDef) {
-  const what = isDef ? 'definition file' : 'bank';
-  let response;
+  const what = whatOf(isDef);
+  const timeoutMs = window.drelFetchTimeoutMs || FETCH_TIMEOUT_MS;
+  let bytes;
   try {
-    response = await fetch(url);
+    bytes = await fetchBounded(url, { limit: limitOf(isDef), timeoutMs });
   } catch (e) {
-    showMessage('The ' + what + ' at ' + url + ' could not be fetched (' + e.message + ').');
+    const kind = e instanceof LoadError ? e.kind : 'network';
+    if (kind === 'timeout') {
+      showMessage(t('msg.fetchTimeout', what, url, Math.round(timeoutMs / 1000)));
+    } else if (kind === 'too-large') {
+      showMessage(t('msg.fetchTooLarge', what, url, formatBytes(limitOf(isDef))));
+    } else {
+      showMessage(t('msg.fetchFailed', what, url, e.message));
+    }
     return false;
   }
-  if (!response.ok) {
-    showMessage('The ' + what + ' at ' + url + ' could not be fetched (HTTP ' +
-      response.status + ').');
-    return false;
-  }
-  const length = Number(response.headers.get('Content-Length'));
-  const name = decodeURIComponent(new URL(url, location.href).pathname.split('/').pop()) ||
-    (isDef ? 'ZT.def' : 'Drel.txt');
-  if (length && refuse(name, length, isDef)) return false;
-  const bytes = new Uint8Array(await response.arrayBuffer());
-  if (refuse(name, bytes.length, isDef)) return false;
-  const entry = isDef ? { name: name, bytes: bytes, target: targetOf(name) }
-    : { name: name, bytes: bytes };
-  files[isDef ? 'def' : 'bank'] = entry;
-  await keep(isDef ? 'def' : 'bank', entry).catch(() => {});
+  const name = nameOfUrl(url) || (isDef ? 'ZT.def' : 'Drel.txt');
+  await use(name, bytes, isDef);
   return true;
 }
 
+$('bank-button').addEventListener('click', () => $('bank-file').click());
+$('def-button').addEventListener('click', () => $('def-file').click());
 $('bank-file').addEventListener('change', (e) => {
   const file = e.target.files[0];
   e.target.value = '';
@@ -325,7 +433,7 @@ $('sample').addEventListener('click', async () => {
   showMessage('');
   files.bank = null;
   files.def = null;
-  rejectable = null;
+  fallbackBank = null;
   await keep('bank', null).catch(() => {});
   await keep('def', null).catch(() => {});
   startRun();
@@ -348,11 +456,11 @@ $('args-form').addEventListener('submit', (e) => {
   if (args) url.searchParams.set('args', args); else url.searchParams.delete('args');
   history.replaceState(null, '', url);
   startRun();
-  canvas.focus();
+  drill.focus();
 });
 $('again').addEventListener('click', () => {
   startRun();
-  canvas.focus();
+  drill.focus();
 });
 
 // ---- the screenshot: the 640 x 400 picture as a PNG download ----
@@ -365,7 +473,7 @@ $('screenshot').addEventListener('click', () => {
     '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
   canvas.toBlob((blob) => {
     if (!blob) {
-      showMessage('The screenshot could not be made.');
+      showMessage(t('msg.screenshotFailed'));
       return;
     }
     const link = document.createElement('a');
@@ -378,32 +486,124 @@ $('screenshot').addEventListener('click', () => {
   }, 'image/png');
 });
 
-// ---- keys ----
-function typing(target) {
-  return target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA');
-}
-
-document.addEventListener('keydown', (event) => {
-  buzzer.start();
-  if (typing(event.target) || !run) return;
+// ---- keys: to the drill only while it has the focus; Tab and Shift+Tab leave it ----
+drill.addEventListener('keydown', (event) => {
+  if (!run || event.key === 'Tab') return;
   const token = tokenFor(event);
   if (!token) return;
   event.preventDefault();
   run.type(token);
 });
 
+// ---- taps and clicks on the drill's own screen, by its text cells ----
+function typeAll(tokens) {
+  if (!run) return;
+  for (const token of tokens) run.type(token);
+}
+
+drill.addEventListener('click', (event) => {
+  const screen = state.screen;
+  if (!screen || !run) return;
+  const box = drill.querySelector('.shown-picture').getBoundingClientRect();
+  const col = Math.floor(((event.clientX - box.left) / box.width) * screen.columns);
+  const row = Math.floor(((event.clientY - box.top) / box.height) * screen.rows);
+  if (col < 0 || row < 0 || col >= screen.columns || row >= screen.rows) return;
+  typeAll(screen.tapKeys(row, col));
+  drill.focus();
+});
+
+// The on-screen keys: pressed at once on a touch or a click (the pointer), and by the keyboard
+// as the buttons they are; the function keys labelled as the drill's screen labels them.
 for (const button of document.querySelectorAll('#keys button')) {
   button.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
     event.preventDefault();
-    buzzer.start();
     if (run) run.type(button.dataset.key);
   });
-  // A click without a pointer (the keyboard on the button, assistive tools).
   button.addEventListener('click', (event) => {
     if (event.detail === 0 && run) run.type(button.dataset.key);
   });
 }
-document.addEventListener('pointerdown', () => buzzer.start());
+
+function labelKeys(screen) {
+  const labels = new Map(screen.keys.map((k) => ['name:' + k.key, k.label]));
+  for (const button of document.querySelectorAll('#keys button[data-key^="name:f"]')) {
+    const label = labels.get(button.dataset.key);
+    const fkey = button.dataset.key.slice(5);
+    button.hidden = !label && screen.keys.length > 0;
+    button.textContent = label || 'f·' + fkey.slice(1);
+    button.setAttribute('aria-label', fkey + (label ? ' ' + label : ''));
+  }
+}
+
+// ---- views and language ----
+function setContrast(on) {
+  mirror.setHighContrast(on);
+  $('contrast').setAttribute('aria-pressed', String(on));
+  for (const el of document.querySelectorAll('.shown-picture')) el.classList.remove('shown-picture');
+  (on ? $('contrast-view') : layout.factor ? $('smooth') : canvas).classList.add('shown-picture');
+  $('contrast-view').hidden = !on;
+  try {
+    localStorage.setItem('drel-contrast', on ? '1' : '0');
+  } catch (e) {
+    // Not kept.
+  }
+}
+$('contrast').addEventListener('click', () => setContrast(!mirror.highContrast));
+$('language').addEventListener('click', () => {
+  setLanguage(currentLanguage() === 'ja' ? 'en' : 'ja');
+  describeFiles();
+});
+$('keys-help').addEventListener('click', () => {
+  const help = $('help');
+  help.hidden = !help.hidden;
+  $('keys-help').setAttribute('aria-expanded', String(!help.hidden));
+  if (!help.hidden) help.scrollIntoView({ block: 'nearest' });
+});
+
+function fit() {
+  layout.fit();
+  state.layout = layout.shown;
+  if (!mirror.highContrast) {
+    canvas.classList.toggle('shown-picture', !layout.factor);
+    $('smooth').classList.toggle('shown-picture', layout.factor !== 0);
+  }
+  const view = $('contrast-view');
+  view.style.width = layout.shown.cssWidth + 'px';
+  view.style.height = layout.shown.cssHeight + 'px';
+  view.style.fontSize = (layout.shown.cssWidth / 80) * 1.9 + 'px';
+}
+window.addEventListener('resize', fit);
+
+// ---- new versions: the service worker has the next release complete and waits ----
+function offerUpdate(registration) {
+  const worker = registration.waiting;
+  if (!worker || !navigator.serviceWorker.controller) return;
+  $('update').hidden = false;
+  $('update-reload').onclick = () => worker.postMessage({ type: 'take-over' });
+}
+
+function registerWorker() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  let reloading = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    // Only when the page asked for the new release; the first install takes over quietly.
+    if (!$('update').hidden && !reloading) {
+      reloading = true;
+      location.reload();
+    }
+  });
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    offerUpdate(registration);
+    registration.addEventListener('updatefound', () => {
+      const installing = registration.installing;
+      if (!installing) return;
+      installing.addEventListener('statechange', () => {
+        if (installing.state === 'installed') offerUpdate(registration);
+      });
+    });
+  }).catch(() => {});
+}
 
 // ---- start ----
 async function fetchSample(path) {
@@ -413,41 +613,47 @@ async function fetchSample(path) {
 }
 
 async function main() {
-  fitCanvas();
+  translate();
+  fit();
+  let contrast = false;
+  try {
+    contrast = localStorage.getItem('drel-contrast') === '1';
+  } catch (e) {
+    // Nothing kept.
+  }
+  setContrast(contrast);
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    showMessage('This browser cannot run WebAssembly, which Drel needs: open the page in a ' +
-      'current browser (with WebAssembly and JavaScript allowed).');
+    showMessage(t('msg.noWasm'));
     return;
   }
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
+  registerWorker();
   const params = new URLSearchParams(location.search);
   $('args').value = params.get('args') || '';
   compiled = compileProgram();
   // The kept files are looked up while the program loads.
   const keptFiles = openStore().then(async (opened) => {
     store = opened;
-    files.bank = await store.kept('bank');
+    const bank = await store.kept('bank');
+    if (bank) files.bank = { name: bank.name, bytes: bank.bytes, kept: true };
     files.def = await store.kept('def');
     if (files.def && !/^(ZT|DREL)\.def$/.test(files.def.target)) files.def = null;
   }).catch((e) => {
-    showMessage('This browser keeps no files for the page (' + e.message + '): a bank you ' +
-      'choose is used for this visit only.');
+    showMessage(t('msg.noStore', e.message));
   });
   try {
     if (typeof createDrel !== 'function') throw new Error('drel.js could not be loaded');
     [sample.bank, sample.def] = await Promise.all(
       [fetchSample('sample/Drel.txt'), fetchSample('sample/ZT.def'), compiled]);
   } catch (e) {
-    showMessage('Drel could not be loaded: ' + e.message);
+    showMessage(t('msg.loadFailed', e.message));
     return;
   }
   await keptFiles;
-  if (params.get('bank')) await fetchFile(params.get('bank'), false);
+  // A bank from a URL that cannot be had leaves the sample for this visit.
+  if (params.get('bank') && !(await fetchFile(params.get('bank'), false))) files.bank = null;
   if (params.get('def')) await fetchFile(params.get('def'), true);
   startRun();
-  canvas.focus();
+  drill.focus();
 }
 
 main();

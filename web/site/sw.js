@@ -1,21 +1,32 @@
-// Keeps the page's files for offline use: each request is answered from the cache when it has
-// the file, and the cache is brought up to date from the network behind it.
+// Keeps the page's files for offline use, one cache per release: a release's cache is filled
+// whole (drel.js and drel.wasm of the same build, with every other file) before its worker takes
+// over, the caches of older releases go only then, and every request is answered from the one
+// release's cache, so a returning visitor never gets files of two builds. A new release waits
+// until the page asks it to take over ("new version: reload").
 'use strict';
 
-const CACHE = 'drel-1';
-const FILES = [
-  './', 'index.html', 'page.js', 'keys.js', 'store.js', 'tone.js', 'style.css', 'drel.js',
-  'drel.wasm', 'manifest.webmanifest', 'icon.svg', 'sample/Drel.txt', 'sample/ZT.def',
-];
+// The release: a digest of every file below, written by the build.
+const RELEASE = '@DREL_RELEASE@';
+const CACHE = 'drel-' + RELEASE;
+const FILES = [@DREL_SITE_FILES@];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))
-    .then(() => self.skipWaiting()));
+  // Fetched past the browser's HTTP cache, so that the cache holds this release's files.
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))
+      .catch((e) => caches.delete(CACHE).then(() => {
+        throw e;
+      }))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data && event.data.type === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k !== CACHE).map((k) => caches.delete(k))))
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('drel-') && k !== CACHE)
+      .map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
 });
 
@@ -26,17 +37,8 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(async (cache) => {
     // The page with any query (?args=, ?bank=) is the same page.
-    const cached = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
-    const fresh = fetch(request).then((response) => {
-      if (response.ok && (cached || request.mode === 'navigate')) {
-        cache.put(request.mode === 'navigate' ? './' : request, response.clone());
-      }
-      return response;
-    });
-    if (cached) {
-      event.waitUntil(fresh.catch(() => {}));
-      return cached;
-    }
-    return fresh;
+    const cached = request.mode === 'navigate'
+      ? await cache.match('./') : await cache.match(request, { ignoreSearch: false });
+    return cached || fetch(request);
   }));
 });

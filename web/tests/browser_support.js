@@ -1,6 +1,6 @@
 // What the browser tests and the benchmark share: the page served on 127.0.0.1, Debian's
-// Chromium driven through puppeteer-core, the native drel's pictures of the same keys, and the
-// canvas compared with them.
+// Chromium or Firefox ESR (DREL_BROWSER=firefox) driven through puppeteer-core, the native
+// drel's pictures of the same keys, and the canvas compared with them.
 'use strict';
 
 const fs = require('fs');
@@ -14,9 +14,17 @@ const ROOT = path.resolve(__dirname, '..', '..');
 const SITE = process.env.DREL_SITE || path.join(ROOT, 'build', 'web', 'web', 'site');
 const NATIVE_DREL = process.env.DREL_NATIVE || path.join(ROOT, 'build', 'default', 'host', 'drel');
 const CHROMIUM = process.env.DREL_CHROMIUM || '/usr/bin/chromium';
+const FIREFOX_ESR = process.env.DREL_FIREFOX || '/usr/bin/firefox-esr';
+const FIREFOX = process.env.DREL_BROWSER === 'firefox';
+const BROWSER_NAME = FIREFOX ? 'Firefox ESR' : 'Chromium';
 const CLOCK = '10:20:30';
 
 function launch() {
+  if (FIREFOX) {
+    // WebDriver BiDi; the key click needs no gesture of a person in a test.
+    return puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX_ESR, headless: true,
+      extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0 } });
+  }
   const args = ['--no-first-run', '--no-default-browser-check', '--disable-gpu'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
@@ -91,6 +99,6 @@ async function compareCanvas(page, png) {
 }
 
 module.exports = {
-  ROOT, SITE, NATIVE_DREL, CHROMIUM, CLOCK, launch, serve, tempDir, programDir, nativePicture,
+  ROOT, SITE, NATIVE_DREL, CHROMIUM, FIREFOX, BROWSER_NAME, CLOCK, launch, serve, tempDir, programDir, nativePicture,
   settled, compareCanvas,
 };

@@ -1,6 +1,6 @@
-// The page in a real browser (Debian's Chromium): what it shows against the native drel's
-// pictures, its keys and on-screen keys, its banks and definition files, the key click, offline
-// use, and its messages for bad input.
+// The page in a real browser (Debian's Chromium, or Firefox ESR with DREL_BROWSER=firefox): what
+// it shows against the native drel's pictures, its keys and on-screen keys, its banks and
+// definition files, the key click, offline use, and its messages for bad input.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -54,6 +54,11 @@ async function expectScreen(page, keys, options) {
     result.first);
 }
 
+// The native drel's options for a bank of one's own, which keeps its name on drive A:.
+function mine(name, { args = [], files = {} } = {}) {
+  return { args: ['/FA:\\' + name, ...args], files: { [name]: ownBank, ...files } };
+}
+
 async function press(page, key) {
   await page.keyboard.press(key);
   await support.settled(page);
@@ -103,13 +108,28 @@ test('the on-screen keys type as the keyboard does, and stay in reach on a phone
   await context.close();
 });
 
-test('the canvas is shown at the largest whole scale that fits', async () => {
-  for (const [viewport, scale] of [[{ width: 1300, height: 1000 }, 2], [{ width: 2000, height: 1500 }, 3],
-    [{ width: 700, height: 600 }, 1]]) {
+test('the drill fills the space: a whole scale where one fits, else sharp bilinear', async () => {
+  for (const [viewport, want] of [
+    [{ width: 1300, height: 1000 }, { scale: 2, whole: true }],
+    [{ width: 1940, height: 1400 }, { scale: 3, whole: true }],
+    [{ width: 700, height: 600 }, { scale: 1, whole: true }],
+    [{ width: 1280, height: 800 }, { whole: false }],
+  ]) {
     const { context, page } = await open('', viewport);
-    const size = await page.$eval('#canvas', (c) => [c.clientWidth, c.clientHeight,
-      getComputedStyle(c).imageRendering]);
-    assert.deepStrictEqual(size, [640 * scale, 400 * scale, 'pixelated'], JSON.stringify(viewport));
+    const shown = await page.evaluate(() => {
+      const c = document.querySelector('.shown-picture');
+      return { id: c.id, width: c.clientWidth, height: c.clientHeight,
+        rendering: getComputedStyle(c).imageRendering, layout: window.drel.layout };
+    });
+    if (want.whole) {
+      assert.deepStrictEqual([shown.id, shown.width, shown.height, shown.rendering],
+        ['canvas', 640 * want.scale, 400 * want.scale, 'pixelated'], JSON.stringify(viewport));
+    } else {
+      // Larger than any whole scale that fits, smoothed from a whole enlargement.
+      assert.strictEqual(shown.id, 'smooth', JSON.stringify(shown));
+      assert.ok(shown.layout.scale > 1.5 && !shown.layout.whole, JSON.stringify(shown));
+      assert.strictEqual(await page.$eval('#smooth', (c) => c.width), 640 * 2);
+    }
     await context.close();
   }
 });
@@ -123,13 +143,13 @@ test('a bank picked is used, kept after a reload, and left for the sample', asyn
   await input.uploadFile(file);
   await page.waitForFunction(() => window.drel.bankName === 'Mine.txt');
   await support.settled(page);
-  await expectScreen(page, [], { files: { 'Drel.txt': ownBank } });
+  await expectScreen(page, [], mine('Mine.txt'));
 
   await page.reload();
   await support.settled(page);
   assert.strictEqual(await page.evaluate(() => window.drel.bankName), 'Mine.txt');
   await press(page, '2');
-  await expectScreen(page, ['2'], { files: { 'Drel.txt': ownBank } });
+  await expectScreen(page, ['2'], mine('Mine.txt'));
 
   await page.click('#sample');
   await page.waitForFunction(() => window.drel.bankName === null && window.drel.frames > 0);
@@ -145,12 +165,12 @@ test('a bank dropped onto the page is used; the command line from the form', asy
   await page.evaluate((bytes) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([new Uint8Array(bytes)], 'Dropped.txt'));
-    document.getElementById('screen').dispatchEvent(
+    document.getElementById('stage').dispatchEvent(
       new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
   }, [...ownBank]);
   await page.waitForFunction(() => window.drel.bankName === 'Dropped.txt');
   await support.settled(page);
-  await expectScreen(page, [], { files: { 'Drel.txt': ownBank } });
+  await expectScreen(page, [], mine('Dropped.txt'));
 
   await page.click('#args');
   await page.keyboard.type('/Q3');
@@ -158,11 +178,13 @@ test('a bank dropped onto the page is used; the command line from the form', asy
   await page.waitForFunction(() => location.search.includes('args=%2FQ3'));
   await support.settled(page);
   await press(page, 'F7');
-  await expectScreen(page, ['f7'], { args: ['/Q3'], files: { 'Drel.txt': ownBank } });
+  await expectScreen(page, ['f7'], mine('Dropped.txt', { args: ['/Q3'] }));
   await context.close();
 });
 
-test('the screenshot button downloads the 640 x 400 screen as a PNG', async () => {
+test('the screenshot button downloads the 640 x 400 screen as a PNG', {
+  skip: support.FIREFOX && 'the download is watched through Chromium\'s DevTools protocol',
+}, async () => {
   const { context, page } = await open();
   await press(page, '2');
   const dir = support.tempDir();
@@ -198,7 +220,7 @@ test('a bank and a definition file from URLs; the key click is scheduled as a to
   const last = tones[tones.length - 1];
   assert.ok(last.duration > 0 && last.duration < 1, 'its emulated length: ' + last.duration);
   assert.notStrictEqual(last.start, null, 'it was scheduled on the audio context');
-  await expectScreen(page, ['3'], { files: { 'Drel.txt': ownBank, 'ZT.def': clickDef } });
+  await expectScreen(page, ['3'], mine('Mine.txt', { files: { 'ZT.def': clickDef } }));
   await context.close();
 });
 
@@ -225,13 +247,14 @@ test('bad input gets a message and loses nothing', async (t) => {
     await (await page.$('#bank-file')).uploadFile(file);
     await page.waitForFunction(() => window.drel.bankName === 'notes.txt');
     await support.settled(page);
-    await expectScreen(page, [], { files: { 'Drel.txt': Buffer.from('hello\r\n') } });
+    await expectScreen(page, [],
+      { args: ['/FA:\\notes.txt'], files: { 'notes.txt': Buffer.from('hello\r\n') } });
     for (let i = 0; i < 4 && !(await page.evaluate(() => window.drel.ended)); i++) {
       await press(page, ' ');
     }
     assert.strictEqual(await page.evaluate(() => window.drel.ended.status), 1);
     assert.match(await page.$eval('#message', (e) => e.textContent),
-      /"notes.txt" is not a question bank/);
+      /“notes.txt” is not a question bank/);
     assert.match(await page.$eval('#ended-console', (e) => e.textContent), /Drel>/);
     // Nothing lost: the bank before it (the sample here) comes back, now and after a reload.
     await page.click('#again');
@@ -252,7 +275,7 @@ test('bad input gets a message and loses nothing', async (t) => {
     await (await page.$('#bank-file')).uploadFile(file);
     await page.waitForFunction(() => !document.getElementById('message').hidden);
     assert.match(await page.$eval('#message', (e) => e.textContent),
-      /"huge.txt" is 1,376,216 bytes, larger than a question bank can be/);
+      /“huge.txt” is 1,376,216 bytes, larger than a question bank can be/);
     assert.strictEqual(await page.evaluate(() => window.drel.bankName), null);
     await press(page, '2');
     await expectScreen(page, ['2']);
@@ -266,7 +289,7 @@ test('bad input gets a message and loses nothing', async (t) => {
     await t.test(name, async () => {
       const { context, page } = await open('&bank=' + encodeURIComponent(url));
       const message = await page.$eval('#message', (e) => e.textContent);
-      assert.match(message, /The bank at .* could not be fetched/);
+      assert.match(message, /The question bank at .* could not be fetched/);
       assert.match(message, why);
       await expectScreen(page, []);
       await context.close();
@@ -284,17 +307,56 @@ test('bad input gets a message and loses nothing', async (t) => {
   });
 });
 
-test('the web app manifest names the page and an icon that loads', async () => {
+test('the web app manifest names the page, its icons (a maskable one) and screenshots', async () => {
   const { context, page } = await open();
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     const m = await (await fetch(link.href)).json();
-    const icon = await fetch(new URL(m.icons[0].src, link.href));
-    return { name: m.name, start: m.start_url, display: m.display, icon: icon.ok,
-      type: icon.headers.get('Content-Type') };
+    const load = async (entry) => {
+      const response = await fetch(new URL(entry.src, link.href));
+      const type = response.headers.get('Content-Type');
+      if (type !== 'image/png') return [entry.src, response.ok, type];
+      // A PNG is as large as the manifest says.
+      const image = await createImageBitmap(await response.blob());
+      return [entry.src, response.ok, type, image.width + 'x' + image.height === entry.sizes];
+    };
+    return { id: m.id, name: m.name, start: m.start_url, display: m.display,
+      icons: await Promise.all(m.icons.map(load)),
+      maskable: m.icons.filter((i) => i.purpose === 'maskable').length,
+      screenshots: await Promise.all(m.screenshots.map(load)),
+      factors: m.screenshots.map((s) => s.form_factor) };
   });
-  assert.deepStrictEqual(manifest, { name: 'Drel', start: './', display: 'standalone', icon: true,
-    type: 'image/svg+xml' });
+  assert.deepStrictEqual(manifest, { id: './', name: 'Drel', start: './', display: 'standalone',
+    icons: [['icon.svg', true, 'image/svg+xml'], ['icon-192.png', true, 'image/png', true],
+      ['icon-512.png', true, 'image/png', true], ['icon-maskable-512.png', true, 'image/png', true]],
+    maskable: 1,
+    screenshots: [['screenshot-wide.png', true, 'image/png', true],
+      ['screenshot-narrow.png', true, 'image/png', true]],
+    factors: ['wide', 'narrow'] });
+  await context.close();
+});
+
+test('html-validate and axe-core find nothing on the page', async () => {
+  const { HtmlValidate } = require('html-validate');
+  const report = await new HtmlValidate({ extends: ['html-validate:recommended'] })
+    .validateFile(path.join(support.SITE, 'index.html'));
+  const messages = report.results.flatMap((r) => r.messages.map((m) =>
+    m.line + ':' + m.column + ' ' + m.ruleId + ': ' + m.message));
+  assert.deepStrictEqual(messages, []);
+  // axe-core in the page: the drill's first screen, marked, with the key map open and in the
+  // high-contrast view.
+  const { context, page } = await open();
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  await press(page, 'F1');
+  await page.click('#keys-help');
+  for (const contrast of [false, true]) {
+    if (contrast) await page.click('#contrast');
+    const violations = await page.evaluate(async () => {
+      const result = await window.axe.run(document, { resultTypes: ['violations'] });
+      return result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target).join(' '));
+    });
+    assert.deepStrictEqual(violations, [], 'high contrast ' + contrast);
+  }
   await context.close();
 });
 

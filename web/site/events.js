@@ -1,0 +1,15 @@
+// What happens on the page, for the page's own modules and any module added beside them:
+//   run      a run of the program began: { bankName, args }
+//   screen   the drill's text screen changed: { screen } (a TextScreen of text_screen.js)
+//   question the current question changed or its answer did: { number, lines, chosen }
+//   marked   a paper was marked: { regulations, engineering, passed, questions: [{ number,
+//            chosen, correct, right }] } (answers 1 to 4, 0 for none; correct null where the
+//            screen does not show it)
+//   ended    the drill ended: { status, console, marked } (marked: the last "marked" detail of
+//            the run, or null)
+// Listen with drelEvents.addEventListener('marked', (e) => ... e.detail ...).
+export const drelEvents = new EventTarget();
+
+export function emit(name, detail) {
+  drelEvents.dispatchEvent(new CustomEvent(name, { detail }));
+}
