@@ -30,7 +30,8 @@ class Converter {
     char* out_ptr = out;
     size_t out_left = sizeof out;
     if (iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1) ||
-        in_left != 0 || iconv(cd_, nullptr, nullptr, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
+        in_left != 0 ||
+        iconv(cd_, nullptr, nullptr, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
       return std::nullopt;
     }
     return std::string(out, static_cast<size_t>(out_ptr - out));
