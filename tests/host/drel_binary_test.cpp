@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -89,6 +91,23 @@ TEST(DrelBinary, MessagesInTheLanguageOfTheLocale) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+}
+
+// The system's reason for a failure in the user's language too, as the C library says it under
+// that locale, never as question marks.
+TEST(DrelBinary, SystemReasonsInTheLanguageOfTheLocale) {
+  if (!have_japanese_locale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  ASSERT_NE(japanese, static_cast<locale_t>(0));
+  const std::string reason = strerror_l(ENOENT, japanese);
+  freelocale(japanese);
+  for (const char* env : {"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8"}) {
+    test_support::DrelRun run =
+        run_drel({"--keys=dump,esc", "--dump=/nonexistent/x.txt"}, {"LC_ALL", env});
+    EXPECT_EQ(run.status, 5) << env;
+    EXPECT_EQ(run.err, "drel: cannot write /nonexistent/x.txt: " + reason + "\n") << env;
+    EXPECT_EQ(run.err.find('?'), std::string::npos) << run.err;
   }
 }
 

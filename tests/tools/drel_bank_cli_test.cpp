@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +80,19 @@ TEST(DrelBankCli, SpeaksJapaneseInAJapaneseLocale) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find(path + ":3:40: エラー: 行の長さが 39 バイトです"), std::string::npos);
   EXPECT_NE(run.output.find("エラー 1 件、警告 0 件 (1 ファイル)"), std::string::npos);
+}
+
+// The system's reason for a failure in the user's language too, never as question marks.
+TEST(DrelBankCli, SystemReasonsInTheLanguageOfTheLocale) {
+  locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  if (japanese == static_cast<locale_t>(0)) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  const std::string reason = strerror_l(ENOENT, japanese);
+  freelocale(japanese);
+  CliRun run = drel_bank("check /nonexistent/x.txt", "ja_JP.UTF-8");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("/nonexistent/x.txt が読めません: " + reason + "\n"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find('?'), std::string::npos) << run.output;
 }
 
 // The language is gettext's choice from the environment, as for every program: its catalogue

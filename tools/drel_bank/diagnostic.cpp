@@ -12,6 +12,7 @@
 #include <map>
 #include <system_error>
 
+#include "base/messages.h"
 #include "tools/drel_bank/visible_text.h"
 
 namespace drel_bank {
@@ -20,26 +21,11 @@ namespace {
 
 constexpr char kDomain[] = "drel-bank";
 
-// Beside the build when the program runs from its build tree; installed, seen from the
-// executable's own folder (bin/../share/locale), so that an installed tree can move.
-std::string catalogue_dir() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return DREL_INSTALLED_LOCALE_DIR;
-  const std::string build_dir = std::string(DREL_BUILD_DIR) + "/";
-  if (exe.string().compare(0, build_dir.size(), build_dir) == 0) return build_dir + "locale";
-  const fs::path beside = (exe.parent_path() / DREL_LOCALE_DIR_FROM_BIN).lexically_normal();
-  if (fs::exists(beside, ec)) return beside.string();
-  return DREL_INSTALLED_LOCALE_DIR;
-}
-
 }  // namespace
 
 void bind_messages() {
   static const bool bound = [] {
-    bindtextdomain(kDomain, catalogue_dir().c_str());
-    bind_textdomain_codeset(kDomain, "UTF-8");
+    base::bind_catalogue(kDomain, base::catalogue_dir());
     return true;
   }();
   (void)bound;
@@ -66,12 +52,7 @@ std::string Text::in(Language language) const {
 std::string format(const char* pattern, ...) {
   va_list args;
   va_start(args, pattern);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, pattern, copy);
-  va_end(copy);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, pattern, args);
+  std::string out = base::vformat(pattern, args);
   va_end(args);
   return out;
 }
