@@ -39,6 +39,8 @@ Host options:
                       (pixels 1.2 times as tall as wide, scaled sharp bilinear)
   --smooth            window: a resized window is filled with the picture, scaled sharp
                       bilinear, instead of the largest whole scale letterboxed
+  --marks             pictures (window, terminal, --png): a missed correct answer drawn
+                      crossed and red text underlined, not told by colour alone
   --graphics=auto|cells|sixel|kitty
                       terminal front end: the screen as character cells, or pixel for
                       pixel as in the window, drawn with sixel or the kitty graphics
@@ -84,6 +86,8 @@ Keys of the drill:
   correct answers in each subject and the verdict: a pass needs 8 of 12 in each.
   In the terminal the highlight (yellow) is also bold and red is also underlined.
   On a PC keyboard, End is HELP, Home is HOME/CLR, Page Down / Page Up are ROLL UP / ROLL DOWN.
+  In the terminal, Alt+1 ... Alt+9 and Alt+0 are f1 ... f10 too, for a terminal or desktop
+  that keeps F1, F10 or the other function keys for itself.
   In the window: F12 saves the screen as drel-YYYYMMDD-HHMMSS.png in the current folder,
   Alt+Enter switches full screen on and off.
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,9 +13,11 @@
 #include "host/app/bank_fault.h"
 #include "host/app/help_text.h"
 #include "host/app/machine_setup.h"
+#include "host/app/output_clash.h"
 #include "host/app/process_setup.h"
 #include "host/app/run_outputs.h"
 #include "host/app/run_report.h"
+#include "host/app/user_settings.h"
 #include "host/frontend/messages.h"
 #include "host/frontend/options.h"
 #include "host/headless/headless.h"
@@ -31,7 +34,7 @@ namespace {
 using host::tr;
 
 int fail(const std::string& message, int status = host::kExitUsage) {
-  std::fprintf(stderr, "drel: %s\n", message.c_str());
+  host::print_message(message);
   return status;
 }
 
@@ -67,13 +70,24 @@ host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
     case host::Frontend::headless:
       return host::run_headless(machine, entry, options, std::move(script), dump);
     case host::Frontend::terminal:
-      return host::run_terminal(machine, entry, options.program_args, options.graphics);
+      return host::run_terminal(machine, entry, options.program_args, options.graphics,
+                                options.marks);
     case host::Frontend::window:
       return host::run_window(machine, entry, options);
     case host::Frontend::automatic:
       break;  // resolved to one of the others before the run
   }
   return {};
+}
+
+// The value of ZTDEF the program finds first: the host's, else --env's, else the user's
+// settings folder.
+std::optional<std::string> ztdef_value(const host::HostOptions& options) {
+  if (const char* ztdef = std::getenv("ZTDEF")) return std::string(ztdef);
+  for (const std::string& var : options.env) {
+    if (var.rfind("ZTDEF=", 0) == 0) return var.substr(6);
+  }
+  return host::find_user_settings(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).ztdef;
 }
 
 bool is_program_option(const std::string& arg, char letter) {
@@ -159,6 +173,12 @@ int main(int argc, char** argv) {
   std::optional<std::vector<std::string>> dos_args = host::dos_program_args(host_args, &error);
   if (!dos_args) return fail(error);
   parsed.options.program_args = std::move(*dos_args);
+  // An output that is an input of the run, or another output, would destroy it.
+  int dumps = 0;
+  for (const host::ScriptStep& step : script.steps) dumps += step.dump ? 1 : 0;
+  error = host::output_clash(options, *frontend == host::Frontend::headless, host_args,
+                             config->program_dir, ztdef_value(options), dumps, history);
+  if (!error.empty()) return fail(error);
 
   machine::Machine machine(*config);
   // The dumps and the trace, opened before the program starts: a target that cannot be written

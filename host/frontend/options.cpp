@@ -45,9 +45,10 @@ bool parse_number(const std::string& text, int low, int high, int& n) {
 
 // Every host option, with the ones that take a value marked by "=".
 constexpr const char* kOptionNames[] = {
-    "--frontend=",    "--keys=",   "--dump=",    "--png=",     "--trace=", "--clock=",
-    "--program-dir=", "--env=",    "--scale=",   "--aspect=",  "--smooth", "--graphics=",
-    "--help",         "--version", "--history=", "--progress", "--review", "--format=",
+    "--frontend=", "--keys=",        "--dump=",     "--png=",    "--trace=",
+    "--clock=",    "--program-dir=", "--env=",      "--scale=",  "--aspect=",
+    "--smooth",    "--marks",        "--graphics=", "--help",    "--version",
+    "--history=",  "--progress",     "--review",    "--format=",
 };
 
 // Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
@@ -253,6 +254,9 @@ ParsedOptions parse_host_options(int argc, char** argv) {
     } else if (arg == "--smooth") {
       o.smooth = true;
       o.given.push_back("--smooth");
+    } else if (arg == "--marks") {
+      o.marks = true;
+      o.given.push_back("--marks");
     } else if (missing_value) {
       parsed.error = format_message(tr("%s needs a value: %s=VALUE or %s VALUE"), arg.c_str(),
                                     arg.c_str(), arg.c_str());

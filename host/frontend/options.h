@@ -26,6 +26,7 @@ struct HostOptions {
   std::vector<std::string> given;  // the options given, by name ("--keys", "--smooth")
   bool monitor_shape = false;      // window: the monitor's 4:3 instead of square pixels
   bool smooth = false;             // window: any size filled, sharp bilinear
+  bool marks = false;              // pictures: the marking told by shape as well as colour
   // Terminal front end: cells or pictures.
   GraphicsRequest graphics = GraphicsRequest::automatic;
   // The learner's record: a history file, or "off" (none given: the default of the front end).

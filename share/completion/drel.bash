@@ -48,7 +48,7 @@ _drel() {
   case $cur in
     -*)
       COMPREPLY=($(compgen -W '--frontend= --keys= --dump= --png= --trace= --clock=
-        --program-dir= --env= --scale= --aspect= --smooth --graphics= --history= --progress --format= --review --help --version -h -V
+        --program-dir= --env= --scale= --aspect= --smooth --marks --graphics= --history= --progress --format= --review --help --version -h -V
         --' -- "$cur"))
       [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       ;;

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "bank_fixture.h"
+#include "base/charset/visible_text.h"
 #include "tests/support/drel_binary.h"
 #include "tools/drel_bank/shift_jis.h"
 
@@ -511,6 +512,105 @@ TEST(DrelBankCli, ABankFromTheTemplateRunsInTheDrillWithEveryLineAsWritten) {
     const std::string row = dump_row(run.out, 5 + static_cast<int>(i));
     EXPECT_EQ(row.substr(0, 1 + lines[i].size()), " " + lines[i]) << "text line " << i + 1;
   }
+}
+
+}  // namespace
+}  // namespace drel_bank::testing
+
+namespace drel_bank::testing {
+namespace {
+
+// An output that is the file the command reads, by any name, is refused before anything is
+// written (status 2, one line naming both); `-o -` is standard output; `new` never replaces a
+// file.
+TEST(DrelBankCli, AnOutputThatIsItsInputIsRefusedAndMinusIsStandardOutput) {
+  const std::string source = write_temp_file("self.src.txt", "");
+  ASSERT_EQ(drel_bank("source " + sample + " -o " + source).status, 0);
+  const std::string source_text = read_file(source);
+  const std::string bank = write_temp_file("self.txt", read_file(sample));
+  const std::string link = source + ".link";
+  remove_at_exit(link);
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(source.c_str(), link.c_str()), 0);
+  const std::string folder = source.substr(0, source.rfind('/'));
+  const std::string dotted = folder + "/./" + source.substr(source.rfind('/') + 1);
+  struct Case {
+    std::string command, says;
+  };
+  const Case cases[] = {
+      {"build " + source + " -o " + source,
+       "drel-bank: -o " + source + " is the same file as the source " + source},
+      {"build " + source + " -o " + link, "is the same file as the source"},
+      {"build " + source + " -o " + dotted, "is the same file as the source"},
+      {"source " + bank + " -o " + bank,
+       "drel-bank: -o " + bank + " is the same file as the bank " + bank},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = drel_bank(c.command);
+    EXPECT_EQ(run.status, 2) << c.command << "\n" << run.output;
+    EXPECT_EQ(run.output.rfind("drel-bank: -o ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": nothing was written\n"), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(read_file(source), source_text);
+  EXPECT_EQ(read_file(bank), read_file(sample));
+
+  const std::string out = write_temp_file("minus.out", "");
+  ASSERT_EQ(drel_bank("build " + source + " -o -", "C", out).status, 0);
+  EXPECT_EQ(read_file(out), read_file(sample));
+  ASSERT_EQ(drel_bank("source " + bank + " -o -", "C", out).status, 0);
+  EXPECT_EQ(read_file(out), source_text);
+  EXPECT_FALSE(file_exists(folder + "/-"));
+  // new: a file there already is left alone.
+  EXPECT_EQ(drel_bank("new " + source).status, 1);
+  EXPECT_EQ(read_file(source), source_text);
+}
+
+// Every message that names outside data shows a control and a sequence that is not UTF-8 as
+// visible marks; JSON keeps the name exact, escaped, and is valid UTF-8 whatever the source holds.
+TEST(DrelBankCli, MessagesShowOutsideDataVisiblyAndJsonIsUtf8) {
+  const std::string planted = "\x1b]0;x\x07\xED\xA0\x80";
+  const std::string source = write_temp_file("planted.src.txt", "");
+  ASSERT_EQ(drel_bank("source " + sample + " -o " + source).status, 0);
+  const std::string folder = source.substr(0, source.rfind('/'));
+  const std::string fresh = folder + "/new" + planted + ".src.txt";
+  remove_at_exit(fresh);
+  std::remove(fresh.c_str());
+  FixtureBank broken = base_bank();
+  broken.line(3).pop_back();
+  const std::string refused = write_temp_file("refused" + planted + ".txt", broken.file());
+  const std::string commands[] = {
+      "list '--" + planted + "'",
+      "'" + planted + "'",
+      "build '--" + planted + "'",
+      "new '" + fresh + "'",
+      "new '" + fresh + "'",
+      "build " + source + " -o '/nonexistent/" + planted + "'",
+      "source " + sample + " -o '/nonexistent/" + planted + "'",
+      "list '" + refused + "'",
+      "check '/nonexistent/" + planted + "'",
+  };
+  for (const std::string& command : commands) {
+    const CliRun run = drel_bank(command);
+    EXPECT_FALSE(run.output.empty()) << command;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x07'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\xED\xA0\x80"), std::string::npos) << run.output;
+  }
+  // A source with a surrogate, an overlong form and a code point beyond U+10FFFF, under a name
+  // with a line end: the JSON is valid UTF-8, names the file exactly, finds the bytes invalid.
+  const std::string odd =
+      write_temp_file("nl\nx.src.txt", "T\n\xED\xA0\x80\n\xE0\x80\xAF\n\xF4\x90\x80\x80\n");
+  const CliRun json = drel_bank("build --format=json '" + odd + "' -o '" + odd + ".out'");
+  remove_at_exit(odd + ".out");
+  std::string escaped = odd;
+  escaped.replace(escaped.find('\n'), 1, "\\u000a");
+  EXPECT_NE(json.output.find("{\"file\": \"" + escaped + "\""), std::string::npos) << json.output;
+  EXPECT_NE(json.output.find("\"code\": \"invalid-utf8\""), std::string::npos) << json.output;
+  for (const char* raw : {"\xED\xA0\x80", "\xE0\x80\xAF", "\xF4\x90\x80\x80"}) {
+    EXPECT_EQ(json.output.find(raw), std::string::npos) << json.output;
+  }
+  EXPECT_TRUE(charset::is_valid_utf8(json.output));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ std::string say(const Text& text) {
 }
 
 int usage_error(const std::string& command, const Text& problem) {
-  std::cerr << "drel-bank: " << say(problem) << "\n"
+  std::cerr << "drel-bank: " << visible_text(say(problem)) << "\n"
             << say({"Run \"drel-bank " + command + (command.empty() ? "" : " ") +
                         "--help\" for help.",
                     "\"drel-bank " + command + (command.empty() ? "" : " ") +
@@ -73,6 +73,39 @@ bool read_or_report(const std::string& path, std::string& contents) {
                         format("drel-bank: %s が読めません: %s", path.c_str(), error.ja.c_str())}))
             << "\n";
   return false;
+}
+
+// Writes what a command made to `path` ("-": standard output); a failed write is said in one
+// line, status 5.
+int write_output(const std::string& path, const std::string& contents) {
+  std::string error;
+  bool written = false;
+  if (path == "-") {
+    safe_file::Output out;
+    written = out.open_standard_output(error) && out.write(contents) && out.commit(error);
+    if (!written && error.empty()) out.commit(error);
+  } else {
+    written = write_file_atomically(path, contents, error);
+  }
+  if (written) return 0;
+  std::cerr << visible_text(path + ": " +
+                            say({format("error: cannot write the file: %s", error.c_str()),
+                                 format("エラー: ファイルが書けません: %s", error.c_str())}))
+            << "\n";
+  return safe_file::kExitCannotWrite;
+}
+
+// An output that is the file a command reads would destroy it: refused before anything is read
+// or written, in one line naming both, status 2.
+bool output_is_input(const std::string& output, const std::string& input, const Text& what) {
+  if (output == "-" || !safe_file::same_file(output, input)) return false;
+  std::cerr << visible_text(say(
+                   {format("drel-bank: -o %s is the same file as the %s %s: nothing was written",
+                           output.c_str(), what.en.c_str(), input.c_str()),
+                    format("drel-bank: -o %s は%s %s と同じファイルです (何も書いていません)",
+                           output.c_str(), what.ja.c_str(), input.c_str())}))
+            << "\n";
+  return true;
 }
 
 // A UTF-8 source given where a bank belongs: said in one line, instead of an error per line.
@@ -248,6 +281,7 @@ int run_build(const std::vector<std::string>& args) {
     return usage_error("build",
                        {"build needs SOURCE and -o BANK", "ソースと -o 問題集 が要ります"});
   }
+  if (output_is_input(bank_path, source_path, {"source", "ソース"})) return exit_usage;
   std::string source;
   if (!read_or_report(source_path, source)) return exit_usage;
   const BuildResult result = build_bank(source, options);
@@ -261,20 +295,12 @@ int run_build(const std::vector<std::string>& args) {
               << count_by_kind(result.diagnostics, language) << "\n";
   }
   if (!result.ok) {
-    std::cerr << say({format("drel-bank: %s not written", bank_path.c_str()),
-                      format("drel-bank: %s は書きませんでした", bank_path.c_str())})
+    std::cerr << visible_text(say({format("drel-bank: %s not written", bank_path.c_str()),
+                                   format("drel-bank: %s は書きませんでした", bank_path.c_str())}))
               << "\n";
     return 1;
   }
-  std::string error;
-  if (!write_file_atomically(bank_path, result.bank, error)) {
-    std::cerr << bank_path << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
-              << "\n";
-    return safe_file::kExitCannotWrite;
-  }
-  return 0;
+  return write_output(bank_path, result.bank);
 }
 
 int run_source(const std::vector<std::string>& args) {
@@ -297,6 +323,9 @@ int run_source(const std::vector<std::string>& args) {
     }
   }
   if (bank_path.empty()) return usage_error("source", {"no bank given", "問題集がありません"});
+  if (!out_path.empty() && output_is_input(out_path, bank_path, {"bank", "問題集"})) {
+    return exit_usage;
+  }
   std::string bank;
   if (!read_or_report(bank_path, bank)) return exit_usage;
   if (source_given_as_bank(bank_path, bank)) return 1;
@@ -315,15 +344,7 @@ int run_source(const std::vector<std::string>& args) {
     std::cout << result.source;
     return 0;
   }
-  std::string error;
-  if (!write_file_atomically(out_path, result.source, error)) {
-    std::cerr << out_path << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
-              << "\n";
-    return safe_file::kExitCannotWrite;
-  }
-  return 0;
+  return write_output(out_path, result.source);
 }
 
 int run_new(const std::vector<std::string>& args) {
@@ -338,27 +359,37 @@ int run_new(const std::vector<std::string>& args) {
   if (path.empty()) {
     return usage_error("new", {"new needs the FILE to write", "書くファイルの名前が要ります"});
   }
-  struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) {
-    std::cerr << say({format("drel-bank: %s exists already: it is left as it is", path.c_str()),
-                      format("drel-bank: %s はすでにあります (そのままにします)", path.c_str())})
+  // Created exclusively: a file that takes the name meanwhile is never replaced.
+  std::string error;
+  safe_file::Output out;
+  if (out.open_new(path, error)) {
+    out.write(bank_template(language));
+    out.commit(error);
+  }
+  if (out.error_number() == EEXIST) {
+    std::cerr << visible_text(say(
+                     {format("drel-bank: %s exists already: it is left as it is", path.c_str()),
+                      format("drel-bank: %s はすでにあります (そのままにします)", path.c_str())}))
               << "\n";
     return 1;
   }
-  std::string error;
-  if (!write_file_atomically(path, bank_template(language), error)) {
-    std::cerr << path << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
+  if (!error.empty()) {
+    // The file is named in front; the reason alone is wanted after it.
+    const std::string prefix = "cannot write " + path + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+    std::cerr << visible_text(path + ": " +
+                              say({format("error: cannot write the file: %s", error.c_str()),
+                                   format("エラー: ファイルが書けません: %s", error.c_str())}))
               << "\n";
     return safe_file::kExitCannotWrite;
   }
-  std::cout << say({format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
+  std::cout << visible_text(say(
+                   {format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
                            "fill it in, then: drel-bank build %s -o BANK",
                            path.c_str(), path.c_str()),
                     format("drel-bank: %s に 24 問 (各 1 変種) のソースを書きました。書き込んだら "
                            "drel-bank build %s -o 問題集",
-                           path.c_str(), path.c_str())})
+                           path.c_str(), path.c_str())}))
             << "\n";
   return 0;
 }
@@ -379,12 +410,13 @@ int run_list(const std::vector<std::string>& args) {
   const CheckResult bank = check_bank(contents);
   std::cout << bank_list(bank, language);
   if (bank.errors() > 0) {
-    std::cerr << say({format("drel-bank: the drill refuses this bank (%d error%s: drel-bank "
-                             "check %s)",
-                             bank.errors(), bank.errors() == 1 ? "" : "s", bank_path.c_str()),
-                      format("drel-bank: Drel はこの問題集を受け付けません (エラー %d 件: "
-                             "drel-bank check %s)",
-                             bank.errors(), bank_path.c_str())})
+    std::cerr << visible_text(
+                     say({format("drel-bank: the drill refuses this bank (%d error%s: drel-bank "
+                                 "check %s)",
+                                 bank.errors(), bank.errors() == 1 ? "" : "s", bank_path.c_str()),
+                          format("drel-bank: Drel はこの問題集を受け付けません (エラー %d 件: "
+                                 "drel-bank check %s)",
+                                 bank.errors(), bank_path.c_str())}))
               << "\n";
     return 1;
   }
@@ -622,6 +654,14 @@ bool parse_package_args(const std::vector<std::string>& args, PackageRequest& r,
                                 "出力ファイルがありません (-o ファイル で書く先を指定します)"});
     return false;
   }
+  bool clash = output_is_input(r.output, r.bank_path, {"bank", "問題集"});
+  for (const std::string& d : r.definitions) {
+    clash = clash || output_is_input(r.output, d, {"definition file", "定義ファイル"});
+  }
+  if (clash) {
+    status = exit_usage;
+    return false;
+  }
   return true;
 }
 
@@ -719,14 +759,7 @@ int run_package(const std::vector<std::string>& args) {
               << "\n";
     return 1;
   }
-  if (!write_file_atomically(r.output, archive, error)) {
-    std::cerr << visible_text(r.output) << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
-              << "\n";
-    return safe_file::kExitCannotWrite;
-  }
-  return 0;
+  return write_output(r.output, archive);
 }
 
 // What was printed must have reached standard output: a full disk or a closed pipe is an
