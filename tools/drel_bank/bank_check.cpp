@@ -29,9 +29,7 @@ bool plain_pair(unsigned char lead, unsigned char trail) {
 
 class Checker {
  public:
-  explicit Checker(std::shared_ptr<const std::string> file) {
-    result_.text = split_bank(std::move(file));
-  }
+  explicit Checker(BankText text) { result_.text = std::move(text); }
 
   CheckResult run() {
     const auto& lines = result_.text.lines;
@@ -514,11 +512,11 @@ class Checker {
 }  // namespace
 
 CheckResult check_bank(std::string_view file) {
-  return Checker(std::make_shared<const std::string>(file)).run();
+  return Checker(split_bank(file)).run();
 }
 
 CheckResult check_bank_file(std::shared_ptr<const std::string> file) {
-  CheckResult result = Checker(file).run();
+  CheckResult result = Checker(split_bank(file)).run();
   if (result.errors() > 0 && looks_like_source(*file)) {
     Diagnostic d;
     d.code = "wrong-file";

@@ -49,6 +49,10 @@ BankText split_bank(std::shared_ptr<const std::string> whole) {
   return text;
 }
 
+BankText split_bank(std::string_view file) {
+  return split_bank(std::make_shared<const std::string>(file));
+}
+
 bool is_header(std::string_view line) {
   return line.size() >= 5 && line[0] == '?' && line[1] == 'Q' && line[4] == '.';
 }

@@ -40,6 +40,8 @@ struct BankText {
 // Ctrl-Z or the end of the file. A last line without a line end is a line; nothing after the
 // last line end is not.
 BankText split_bank(std::shared_ptr<const std::string> file);
+// The same of a copy of the file.
+BankText split_bank(std::string_view file);
 
 // Byte 1 "?", byte 2 "Q" (upper case only), byte 5 ".".
 bool is_header(std::string_view line);
