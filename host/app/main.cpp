@@ -24,6 +24,7 @@
 #include "host/headless/key_script.h"
 #include "host/program/program.h"
 #include "host/record/record_commands.h"
+#include "host/record/record_xapi.h"
 #include "host/record/recorder.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/window/run_window.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using host::format_message;
 using host::tr;
 
 int fail(const std::string& message, int status = host::kExitUsage) {
@@ -128,7 +130,25 @@ int main(int argc, char** argv) {
     return print_text(host::kVersionText);
   }
 
-  if (options.json && !options.progress) return fail(tr("--format is for --progress"));
+  if (options.format != "text" && !options.progress) return fail(tr("--format is for --progress"));
+  if (options.xapi_actor && options.format != "xapi") {
+    return fail(tr("--xapi-actor is for --format=xapi"));
+  }
+  std::optional<record::XapiActor> actor;
+  if (options.format == "xapi") {
+    if (!options.xapi_actor) {
+      return fail(
+          tr("--format=xapi needs the learner: --xapi-actor=mailto:ADDRESS or "
+             "--xapi-actor=NAME@HOMEPAGE"));
+    }
+    actor = record::parse_xapi_actor(*options.xapi_actor, nullptr);
+    if (!actor) {
+      return fail(format_message(tr("--xapi-actor takes mailto:ADDRESS or NAME@HOMEPAGE (an "
+                                    "account's name, then its system's http or https address), "
+                                    "not '%s'"),
+                                 options.xapi_actor->c_str()));
+    }
+  }
   if (options.progress && options.review) {
     return fail(tr("--progress and --review cannot be given together"));
   }
@@ -148,7 +168,8 @@ int main(int argc, char** argv) {
     if (!history) return fail(tr("--progress needs a history: give --history=FILE"));
     return record::print_progress(
         *history, record::bank_path_from_args(options.program_args, config->program_dir),
-        has_bank_option(options.program_args), options.json);
+        has_bank_option(options.program_args), record::progress_format(options.format),
+        actor ? &*actor : nullptr);
   }
   const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
   if (!frontend) return fail(error);
