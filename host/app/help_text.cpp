@@ -53,7 +53,13 @@ Host options:
   --progress          prints the recent papers, the pass rate and both subjects'
                       accuracy day by day, the questions missed most and what
                       --review would pick, from the record (/F: of one bank)
-  --format=text|json  --progress as text (default) or JSON
+  --format=text|json|csv|xapi
+                      --progress as text (default) or JSON; or the record itself: csv,
+                      a row per question of every marked paper, for a spreadsheet;
+                      xapi, xAPI statements for a school's learning record store
+  --xapi-actor=mailto:ADDRESS|NAME@HOMEPAGE
+                      --format=xapi: the learner, by mailbox or by an account's name
+                      and its system's address
   --review            a review paper: each question's variant most due (FSRS, from
                       the record), run as practice set 1 of a bank composed from the
                       user's own (/F as usual)

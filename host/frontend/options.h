@@ -33,7 +33,9 @@ struct HostOptions {
   std::optional<std::string> history;
   bool progress = false;  // print the learner's progress instead of running the drill
   bool review = false;    // run a review paper composed from the record
-  bool json = false;      // --format=json (with --progress)
+  // --format (with --progress): text, json, or the record itself as csv or xapi
+  std::string format = "text";
+  std::optional<std::string> xapi_actor;  // --xapi-actor (with --format=xapi)
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;
