@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
   if (options.frontend == host::Frontend::terminal || options.frontend == host::Frontend::window) {
     return fail("this build of drel has only the headless front end");
   }
+  if (options.history || options.progress || options.review) {
+    return fail("this build of drel keeps no learner's record (--history, --progress, --review)");
+  }
   if (!options.keys) return fail("this build of drel runs headless only: give --keys=SCRIPT");
   // Node's program has no path of its own to find the sample's folder from.
   if (!options.program_dir) return fail("this build of drel needs --program-dir=DIR");

@@ -62,13 +62,12 @@ int main(int argc, char** argv) {
   machine::Machine machine(config);
   web::PageFrontend page;
   machine.set_host(&page);
-  record::PaperObserver observer(
-      parsed.options.review ? review.path() : bank, "page",
-      [](const record::PaperRecord& paper) {
-        std::string line = record::to_json_line(paper);
-        line.pop_back();
-        drel_page_record(line.c_str());
-      });
+  record::PaperObserver observer(parsed.options.review ? review.path() : bank, "page",
+                                 [](const record::PaperRecord& paper) {
+                                   std::string line = record::to_json_line(paper);
+                                   line.pop_back();
+                                   drel_page_record(line.c_str());
+                                 });
   if (parsed.options.review) {
     observer.set_review(record::record_bank_path(bank), review.original(), review.variant_map());
   }
