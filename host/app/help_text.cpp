@@ -39,6 +39,8 @@ Host options:
                       (pixels 1.2 times as tall as wide, scaled sharp bilinear)
   --smooth            window: a resized window is filled with the picture, scaled sharp
                       bilinear, instead of the largest whole scale letterboxed
+  --marks             pictures (window, terminal, --png): a missed correct answer drawn
+                      crossed and red text underlined, not told by colour alone
   --graphics=auto|cells|sixel|kitty
                       terminal front end: the screen as character cells, or pixel for
                       pixel as in the window, drawn with sixel or the kitty graphics
@@ -51,7 +53,13 @@ Host options:
   --progress          prints the recent papers, the pass rate and both subjects'
                       accuracy day by day, the questions missed most and what
                       --review would pick, from the record (/F: of one bank)
-  --format=text|json  --progress as text (default) or JSON
+  --format=text|json|csv|xapi
+                      --progress as text (default) or JSON; or the record itself: csv,
+                      a row per question of every marked paper, for a spreadsheet;
+                      xapi, xAPI statements for a school's learning record store
+  --xapi-actor=mailto:ADDRESS|NAME@HOMEPAGE
+                      --format=xapi: the learner, by mailbox or by an account's name
+                      and its system's address
   --review            a review paper: each question's variant most due (FSRS, from
                       the record), run as practice set 1 of a bank composed from the
                       user's own (/F as usual)
@@ -84,6 +92,8 @@ Keys of the drill:
   correct answers in each subject and the verdict: a pass needs 8 of 12 in each.
   In the terminal the highlight (yellow) is also bold and red is also underlined.
   On a PC keyboard, End is HELP, Home is HOME/CLR, Page Down / Page Up are ROLL UP / ROLL DOWN.
+  In the terminal, Alt+1 ... Alt+9 and Alt+0 are f1 ... f10 too, for a terminal or desktop
+  that keeps F1, F10 or the other function keys for itself.
   In the window: F12 saves the screen as drel-YYYYMMDD-HHMMSS.png in the current folder,
   Alt+Enter switches full screen on and off.
 

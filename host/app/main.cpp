@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,15 +13,18 @@
 #include "host/app/bank_fault.h"
 #include "host/app/help_text.h"
 #include "host/app/machine_setup.h"
+#include "host/app/output_clash.h"
 #include "host/app/process_setup.h"
 #include "host/app/run_outputs.h"
 #include "host/app/run_report.h"
+#include "host/app/user_settings.h"
 #include "host/frontend/messages.h"
 #include "host/frontend/options.h"
 #include "host/headless/headless.h"
 #include "host/headless/key_script.h"
 #include "host/program/program.h"
 #include "host/record/record_commands.h"
+#include "host/record/record_xapi.h"
 #include "host/record/recorder.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/window/run_window.h"
@@ -28,10 +32,11 @@
 
 namespace {
 
+using host::format_message;
 using host::tr;
 
 int fail(const std::string& message, int status = host::kExitUsage) {
-  std::fprintf(stderr, "drel: %s\n", message.c_str());
+  host::print_message(message);
   return status;
 }
 
@@ -67,13 +72,24 @@ host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
     case host::Frontend::headless:
       return host::run_headless(machine, entry, options, std::move(script), dump);
     case host::Frontend::terminal:
-      return host::run_terminal(machine, entry, options.program_args, options.graphics);
+      return host::run_terminal(machine, entry, options.program_args, options.graphics,
+                                options.marks);
     case host::Frontend::window:
       return host::run_window(machine, entry, options);
     case host::Frontend::automatic:
       break;  // resolved to one of the others before the run
   }
   return {};
+}
+
+// The value of ZTDEF the program finds first: the host's, else --env's, else the user's
+// settings folder.
+std::optional<std::string> ztdef_value(const host::HostOptions& options) {
+  if (const char* ztdef = std::getenv("ZTDEF")) return std::string(ztdef);
+  for (const std::string& var : options.env) {
+    if (var.rfind("ZTDEF=", 0) == 0) return var.substr(6);
+  }
+  return host::find_user_settings(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).ztdef;
 }
 
 bool is_program_option(const std::string& arg, char letter) {
@@ -114,7 +130,25 @@ int main(int argc, char** argv) {
     return print_text(host::kVersionText);
   }
 
-  if (options.json && !options.progress) return fail(tr("--format is for --progress"));
+  if (options.format != "text" && !options.progress) return fail(tr("--format is for --progress"));
+  if (options.xapi_actor && options.format != "xapi") {
+    return fail(tr("--xapi-actor is for --format=xapi"));
+  }
+  std::optional<record::XapiActor> actor;
+  if (options.format == "xapi") {
+    if (!options.xapi_actor) {
+      return fail(
+          tr("--format=xapi needs the learner: --xapi-actor=mailto:ADDRESS or "
+             "--xapi-actor=NAME@HOMEPAGE"));
+    }
+    actor = record::parse_xapi_actor(*options.xapi_actor, nullptr);
+    if (!actor) {
+      return fail(format_message(tr("--xapi-actor takes mailto:ADDRESS or NAME@HOMEPAGE (an "
+                                    "account's name, then its system's http or https address), "
+                                    "not '%s'"),
+                                 options.xapi_actor->c_str()));
+    }
+  }
   if (options.progress && options.review) {
     return fail(tr("--progress and --review cannot be given together"));
   }
@@ -134,7 +168,8 @@ int main(int argc, char** argv) {
     if (!history) return fail(tr("--progress needs a history: give --history=FILE"));
     return record::print_progress(
         *history, record::bank_path_from_args(options.program_args, config->program_dir),
-        has_bank_option(options.program_args), options.json);
+        has_bank_option(options.program_args), record::progress_format(options.format),
+        actor ? &*actor : nullptr);
   }
   const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
   if (!frontend) return fail(error);
@@ -159,6 +194,12 @@ int main(int argc, char** argv) {
   std::optional<std::vector<std::string>> dos_args = host::dos_program_args(host_args, &error);
   if (!dos_args) return fail(error);
   parsed.options.program_args = std::move(*dos_args);
+  // An output that is an input of the run, or another output, would destroy it.
+  int dumps = 0;
+  for (const host::ScriptStep& step : script.steps) dumps += step.dump ? 1 : 0;
+  error = host::output_clash(options, *frontend == host::Frontend::headless, host_args,
+                             config->program_dir, ztdef_value(options), dumps, history);
+  if (!error.empty()) return fail(error);
 
   machine::Machine machine(*config);
   // The dumps and the trace, opened before the program starts: a target that cannot be written

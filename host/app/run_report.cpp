@@ -10,7 +10,7 @@ namespace host {
 
 int report_run(const machine::Machine& machine, const RunResult& result, RunOutputs& outputs,
                const std::function<std::string(int status)>& after_failure) {
-  if (!result.error.empty()) std::fprintf(stderr, "drel: %s\n", result.error.c_str());
+  if (!result.error.empty()) print_message(result.error);
   if (machine.run_end() == machine::RunEnd::no_keyboard) {
     // No front end could type: the machine ended the run instead of waiting for ever.
     std::fprintf(stderr, "drel: %s\n",
@@ -21,7 +21,7 @@ int report_run(const machine::Machine& machine, const RunResult& result, RunOutp
     // The program's messages were on the emulated screen, which is gone now: keep them readable.
     echo_console(machine.console_log());
     const std::string more = after_failure ? after_failure(result.status) : std::string();
-    if (!more.empty()) std::fprintf(stderr, "drel: %s\n", more.c_str());
+    if (!more.empty()) print_message(more);
   }
   return outputs.finish(result.status, result.output_failed);
 }

@@ -3,7 +3,9 @@
 #include <libintl.h>
 
 #include <cstdarg>
+#include <cstdio>
 
+#include "base/charset/visible_text.h"
 #include "base/messages.h"
 
 namespace host {
@@ -20,6 +22,10 @@ void init_messages() {
 
 const char* tr(const char* msgid) {
   return dgettext(kDomain, msgid);
+}
+
+void print_message(const std::string& line) {
+  std::fprintf(stderr, "drel: %s\n", charset::visible_text(line).c_str());
 }
 
 std::string format_message(const char* format, ...) {

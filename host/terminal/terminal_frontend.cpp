@@ -188,7 +188,7 @@ void TerminalFrontend::render_picture(machine::Machine& machine, bool repaint) {
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
   machine.snapshot(*snapshot);
   auto frame = std::make_unique<render::Frame>();
-  render::render_frame(*snapshot, *frame);
+  render::render_frame(*snapshot, *frame, {marks_});
   emit(picture_->update(*frame, area_));
   drawn_ = true;
 }
@@ -231,7 +231,7 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
 }
 
 RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                       const std::vector<std::string>& args, GraphicsRequest graphics) {
+                       const std::vector<std::string>& args, GraphicsRequest graphics, bool marks) {
   RunResult run;
   // What the terminal is, before it is taken: one that cannot place its cursor is refused.
   KeyParser parser;
@@ -254,6 +254,7 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   const ColourMode mode = colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors,
                                           std::getenv("NO_COLOR") != nullptr);
   TerminalFrontend frontend(mode, std::move(output), std::move(parser));
+  frontend.set_marks(marks);
   // The width probe first, then the graphics probe: the terminal answers in order, so cursor
   // reports too late for the first are among what the second read before its answers ended.
   // Pictures asked for by name have no use for the width of characters: not asked, so that the

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -480,6 +481,31 @@ TEST(DrelBinary, HelpAndVersionOnAFullStandardOutputAreAFailedWrite) {
     EXPECT_NE(run.err.find("drel: cannot write standard output: "), std::string::npos)
         << option << ": " << run.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// --marks draws the marked paper's PNG with the marking's shapes; the first screen, which has
+// no red, is the same picture.
+TEST(DrelBinary, MarksChangeOnlyTheMarkingInThePictures) {
+  test_support::TempFolder folder;
+  for (const char* name : {"plain", "marks"}) {
+    std::vector<std::string> args = {"--keys=dump,2,a,dump", "--dump=/dev/null",
+                                     "--png=" + (folder.path() / name).string() + "%d.png",
+                                     "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"};
+    if (std::string(name) == "marks") args.insert(args.begin(), "--marks");
+    EXPECT_EQ(run_drel(args).status, 3);
+  }
+  EXPECT_EQ(file_bytes(folder.path() / "plain1.png"), file_bytes(folder.path() / "marks1.png"));
+  EXPECT_NE(file_bytes(folder.path() / "plain2.png"), file_bytes(folder.path() / "marks2.png"));
+  EXPECT_FALSE(file_bytes(folder.path() / "marks2.png").empty());
 }
 
 }  // namespace

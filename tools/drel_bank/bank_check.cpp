@@ -45,6 +45,7 @@ class Checker {
     check_variant_lengths();
     check_missing_and_short_questions(last_line);
     check_ctrl_z();
+    check_lf_line_ends();
     sort_by_place(result_.diagnostics);
     return std::move(result_);
   }
@@ -102,12 +103,24 @@ class Checker {
                   size)},
           &line);
     }
-    if (line.end == LineEnd::lf) {
-      add("lf-line-end", n, static_cast<int>(size + 1), Severity::error,
-          {"line ends in LF alone: the drill finds lines by their CR LF ends (42 bytes each)",
-           "行末が LF だけです (Drel は CR LF で終わる 42 バイトの行として位置を数えます)"},
-          &line);
-    }
+    if (line.end == LineEnd::lf && lf_lines_++ == 0) first_lf_ = &line;
+  }
+
+  // One error for all the lines that end in LF alone, at the first of them, with the fix.
+  void check_lf_line_ends() {
+    if (lf_lines_ == 0) return;
+    const int lines = static_cast<int>(result_.text.lines.size());
+    add("lf-line-end", first_lf_->number, static_cast<int>(first_lf_->bytes.size() + 1),
+        Severity::error,
+        {format("%d of %d lines end in LF alone, the first here: the drill counts lines of 42 "
+                "bytes with CR LF and reads text from the wrong places (\"drel-bank fix BANK -o "
+                "FIXED\" writes them with CR LF)",
+                lf_lines_, lines),
+         format("%d 行中 %d 行の行末が LF だけです (最初はここ): Drel は CR LF で終わる 42 バイト"
+                "の行として位置を数えるので、違う所の文字を読みます (\"drel-bank fix 問題集 -o "
+                "直した問題集\" で CR LF にできます)",
+                lines, lf_lines_)},
+        first_lf_);
   }
 
   void check_encoding(const BankLine& line) {
@@ -464,6 +477,8 @@ class Checker {
   }
 
   CheckResult result_;
+  int lf_lines_ = 0;                    // lines that end in LF alone
+  const BankLine* first_lf_ = nullptr;  // the first of them
   OpenVariant open_;
 };
 

@@ -78,20 +78,10 @@ std::string format_diagnostic(const std::string& file, const Diagnostic& d, Lang
 
 namespace {
 
+// JSON carries names and texts exactly (escaped, always valid UTF-8); only the text form shows
+// them visibly.
 void append_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char ch : visible_text(text)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      out += format("\\u%04x", c);
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
+  out += charset::json_string(text);
 }
 
 }  // namespace

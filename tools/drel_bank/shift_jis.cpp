@@ -1,5 +1,7 @@
 #include "tools/drel_bank/shift_jis.h"
 
+#include "base/charset/visible_text.h"
+
 #ifdef DREL_CP932_TABLE
 #include <cstdint>
 #include <unordered_map>
@@ -229,30 +231,7 @@ std::optional<std::string> utf8_to_cp932(std::string_view utf8) {
 }
 
 size_t utf8_sequence_length(std::string_view text, size_t pos, bool* valid) {
-  const auto b = static_cast<unsigned char>(text[pos]);
-  size_t n = 1;
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-  } else {
-    *valid = b <= 0x7F;
-    return 1;
-  }
-  if (pos + n > text.size()) {
-    *valid = false;
-    return 1;
-  }
-  for (size_t i = 1; i < n; ++i) {
-    if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
-      *valid = false;
-      return 1;
-    }
-  }
-  *valid = true;
-  return n;
+  return charset::utf8_sequence_length(text, pos, valid);
 }
 
 std::string sjis_line_for_display(std::string_view sjis) {
