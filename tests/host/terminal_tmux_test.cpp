@@ -349,7 +349,7 @@ TEST(TerminalTmux, TooSmallAMessageThenTheScreenAgain) {
   Tmux t({"/Q1"});
   ASSERT_TRUE(t.wait_for("解答欄"));
   t.tmux("resize-window -t t -x 60 -y 20");
-  ASSERT_TRUE(t.wait_for("drel needs 80 x 25 or more; this terminal is 60 x 20"));
+  ASSERT_TRUE(t.wait_for("drel needs 80 x 24 or more; this terminal is 60 x 20"));
   // The program goes on meanwhile: an answer typed now is there when the screen comes back.
   t.keys("3");
   t.tmux("resize-window -t t -x 80 -y 25");
@@ -566,7 +566,7 @@ TEST(TerminalTmux, EightyByTwentyFourShowsTheSheet) {
   EXPECT_NE(rows[23].find("採点"), std::string::npos) << rows[23];
   EXPECT_EQ(column_of(rows[4], "問 1."), 47) << rows[4];
   t.tmux("resize-window -t t -x 80 -y 23");
-  ASSERT_TRUE(t.wait_for("drel needs 80 x 25 or more; this terminal is 80 x 23"));
+  ASSERT_TRUE(t.wait_for("drel needs 80 x 24 or more; this terminal is 80 x 23"));
   t.tmux("resize-window -t t -x 80 -y 24");
   ASSERT_TRUE(t.wait_for("解答欄"));
   t.keys("q");
@@ -578,7 +578,7 @@ TEST(TerminalTmux, TheTooSmallMessageInJapanese) {
   SKIP_WITHOUT_TMUX();
   if (!have_japanese_locale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
   Tmux t({"/Q1"}, "COLORTERM=truecolor LC_ALL=ja_JP.UTF-8", 23);
-  ASSERT_TRUE(t.wait_for("drel には 80 x 25 以上が必要です。この端末は 80 x 23 です"));
+  ASSERT_TRUE(t.wait_for("drel には 80 x 24 以上が必要です。この端末は 80 x 23 です"));
   t.keys("q");
   ASSERT_TRUE(t.wait_for("EXIT=0"));
 }
