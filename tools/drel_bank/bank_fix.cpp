@@ -19,7 +19,7 @@ FixResult fix_bank(std::string_view file) {
   FixResult out;
   const BankText text = split_bank(file);
   for (const BankLine& line : text.lines) {
-    std::string bytes = line.bytes;
+    std::string bytes(line.bytes);
     ++out.lines;
     if (line.end != LineEnd::crlf) ++out.line_ends;
     if (bytes.size() > line_bytes) {

@@ -261,7 +261,7 @@ int run_check(const std::vector<std::string>& args) {
       // A definition file is checked as the framework reads it.
       result.diagnostics = check_definitions(contents);
     } else {
-      result = check_bank_file(contents);
+      result = check_bank_file(std::make_shared<const std::string>(std::move(contents)));
     }
     check_file_name(file, result.diagnostics);
     if (output == Output::text) print_diagnostics(std::cout, file, result.diagnostics);
