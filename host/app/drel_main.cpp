@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/exit_status.h"
-#include "host/app/bank_fault.h"
 #include "host/app/help_text.h"
 #include "host/app/machine_setup.h"
 #include "host/app/output_clash.h"
 #include "host/app/process_setup.h"
+#include "host/app/run_notes.h"
 #include "host/app/run_outputs.h"
 #include "host/app/run_report.h"
 #include "host/app/user_settings.h"
@@ -240,12 +240,12 @@ int drel_main(int argc, char** argv, const FrontEnds& frontends) {
   const host::RunResult result =
       run_frontend(*frontend, frontends, machine, options, std::move(script), outputs.dump());
   machine.set_observer(nullptr);
-  // After a faulty bank's messages: where drel-bank finds its first fault.
-  auto bank_fault = [&](int status) {
-    if (status != host::kExitBankRefused) return std::string();
-    return host::bank_fault_line(host::bank_read(machine.file_record()));
+  // After the program's own messages: what it was given or read otherwise than meant.
+  auto notes = [&](int status) {
+    return host::run_notes(machine.file_record(), host_args, parsed.options.program_args,
+                           status == host::kExitBankRefused);
   };
-  int status = host::report_run(machine, result, outputs, bank_fault);
+  int status = host::report_run(machine, result, outputs, notes);
   if (recorder && !recorder->error().empty()) {
     std::fprintf(stderr, "drel: %s\n", recorder->error().c_str());
     if (status == 0) status = host::kExitCannotWrite;

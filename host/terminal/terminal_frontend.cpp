@@ -31,8 +31,14 @@ constexpr int kBiosBuffer = 16;  // keys the keyboard BIOS holds
 constexpr int kNeedColumns = machine::kTextColumns;
 constexpr int kNeedRows = machine::kTextRows;
 
+// 80 x 24 shows the screen while its last row holds no text (the drill's sheet), 80 x 25 always.
 std::string too_small_message(int columns, int rows) {
-  return format_message(tr("drel needs 80 x 25 or more; this terminal is %d x %d"), columns, rows);
+  if (columns >= kNeedColumns && rows == kNeedRows - 1) {
+    return format_message(
+        tr("drel needs 80 x 25 while the screen's last row holds text; this terminal is %d x %d"),
+        columns, rows);
+  }
+  return format_message(tr("drel needs 80 x 24 or more; this terminal is %d x %d"), columns, rows);
 }
 
 std::string too_few_pixels_message(int width, int height) {

@@ -324,6 +324,76 @@ TEST(DrelBinary, AFaultyBanksLineNamesTheFileTheDrillRead) {
   EXPECT_NE(run.err.find("drel-bank check my)\n"), std::string::npos) << run.err;
 }
 
+// After the drill's own messages (which stay as they are), drel's line for every way a run
+// starts on another bank or settings than meant, in both languages; nothing when all is well.
+TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) {
+  test_support::TempFolder folder;
+  std::ifstream sample(std::string(DREL_SOURCE_DATA_DIR) + "/Drel.txt", std::ios::binary);
+  std::string bank((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  std::string lf;
+  for (char c : bank) {
+    if (c != '\r') lf += c;
+  }
+  folder.write("lf.txt", lf);
+  folder.write("ZT.def", "BACK_COLOR_G 99\r\n");
+  folder.write("my.txt", bank);
+  test_support::ChildSetup in_folder;
+  in_folder.cwd = folder.path().string();
+  const std::string ztdef = "--env=ZTDEF=C:" + folder.path().string();
+  const std::string long_name = "/F" + std::string(85, 'a') + ".txt";
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    int status;
+    std::string line;  // a line of standard error; empty: no line of drel's
+  } cases[] = {
+      {{"/Fnone.txt"}, "C", 1, "drel: none.txt: cannot open: No such file or directory\n"},
+      {{"/Fnone.txt"}, "ja_JP.UTF-8", 1, "drel: none.txt が開けません: "},
+      {{long_name},
+       "C",
+       1,
+       "drel: the bank's path is 89 bytes long in MS-DOS's Shift-JIS: the drill takes at most "
+       "81, so it opened no bank (name it from a nearer folder)\n"},
+      {{"/Flf.txt"},
+       "C",
+       0,
+       "drel: lf.txt: its lines end in LF alone, so the drill showed text from the wrong places "
+       "(drel-bank fix lf.txt -o FIXED writes them with CR LF)\n"},
+      {{"/Flf.txt"}, "ja_JP.UTF-8", 0, "drel: lf.txt は行末が LF だけなので"},
+      {{"my.txt"}, "C", 0, "drel: the drill ignored \"my.txt\": did you mean /Fmy.txt?\n"},
+      {{"my.txt"},
+       "ja_JP.UTF-8",
+       0,
+       "drel: Drel は \"my.txt\" を無視しました (/Fmy.txt のことですか?)"},
+      {{"-x", "/Q1"},
+       "C",
+       0,
+       "drel: the drill ignored the unknown option \"-x\" (it takes /F, /Q, /@, /D and /G; "
+       "drel --help lists them)\n"},
+      {{ztdef},
+       "C",
+       0,
+       "drel: ZT.def:1:13: warning: BACK_COLOR_G 99 is outside 0 to 15: the program takes it as "
+       "it is, and shows another colour than one of the range (every finding: drel-bank check "
+       "ZT.def)\n"},
+      {{"/Fmy.txt", "/Q2", "/G"}, "C", 0, ""},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.locale) != "C" && !have_japanese_locale()) continue;
+    std::vector<std::string> args = {"--keys=esc"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const test_support::DrelRun run =
+        run_drel(args, {std::string("LC_ALL=") + c.locale}, in_folder);
+    SCOPED_TRACE(c.args[0] + " " + c.locale);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.line.empty()) {
+      EXPECT_EQ(run.err.find("drel: "), std::string::npos) << run.err;
+    } else {
+      EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    }
+  }
+}
+
 TEST(DrelBinary, HelpAndVersion) {
   for (const char* option : {"--help", "-h"}) {
     test_support::DrelRun help = run_drel({option});
