@@ -15,6 +15,7 @@
 #include "base/exit_status.h"
 #include "tests/support/drel_binary.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/terminal_columns.h"
 
 namespace {
 
@@ -391,6 +392,24 @@ TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) 
     } else {
       EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     }
+  }
+}
+
+// The help fits a terminal of 80 columns, in both languages.
+TEST(DrelBinary, HelpFitsEightyColumns) {
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=ja_JP.UTF-8"}) {
+    if (std::string(locale) != "LC_ALL=C" && !have_japanese_locale()) continue;
+    const test_support::DrelRun run = run_drel({"--help"}, {locale});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    int row = 0;
+    while (std::getline(lines, line)) {
+      ++row;
+      EXPECT_LE(test_support::terminal_columns(line), 80)
+          << locale << " line " << row << ": " << line;
+    }
+    EXPECT_GT(row, 50) << locale;
   }
 }
 
