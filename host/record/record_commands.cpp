@@ -171,7 +171,7 @@ ReviewPaper::~ReviewPaper() {
 }
 
 bool ReviewPaper::prepare(const std::optional<std::string>& history_path,
-                          const std::string& bank_path, std::string& error) {
+                          const std::string& bank_path, std::string& error, bool any_bank) {
   const std::string original_path = record_bank_path(bank_path);
   std::optional<BankVariants> bank = load_bank_variants(original_path);
   if (!bank) {
@@ -181,7 +181,7 @@ bool ReviewPaper::prepare(const std::optional<std::string>& history_path,
   }
   History history;
   if (history_path && !read_history_file(*history_path, history, &error)) return false;
-  const BankMemory memory = bank_memory(history, *bank, original_path);
+  const BankMemory memory = bank_memory(history, *bank, any_bank ? std::string() : original_path);
   const ReviewBank review = compose_review_bank(*bank, pick_review(memory, std::time(nullptr)));
 
   // A private folder (mode 0700) of its own, so that no one else can plant or read the bank.

@@ -47,8 +47,9 @@ class ReviewPaper {
 
   // Composes the review of the bank at `bank_path` from the record at `history` (none: no
   // record, every question gets its first variant). False with error set.
+  // With `any_bank` the record's papers of every bank count, matched by their variants' ids.
   bool prepare(const std::optional<std::string>& history, const std::string& bank_path,
-               std::string& error);
+               std::string& error, bool any_bank = false);
 
   const std::string& path() const { return path_; }  // the composed bank
   const BankVariants& original() const { return original_; }

@@ -177,6 +177,12 @@ class Run {
     if (!buzzer.end()) buzzer.play(seconds);
   }
 
+  // The program marked a paper: its line of the learner's record (record.js keeps it).
+  record(line) {
+    if (this !== run) return;
+    emit('record', { line });
+  }
+
   ended(status, consoleText) {
     this.over = true;
     if (this !== run) return;
@@ -239,9 +245,11 @@ function driveFiles(bankName) {
 
 // Host options (a fixed clock from ?clock=HH:MM:SS), then the program's command line, naming the
 // bank's file where it is not Drel.txt (and the command line names none).
-function programArgs(bankName) {
+// A review paper (record.js asks for one) adds --review and the page's record as a file.
+function programArgs(bankName, review = false) {
   const clock = new URLSearchParams(location.search).get('clock');
   const host = clock ? ['--clock=' + clock] : [];
+  if (review) host.push('--review', '--history=' + HISTORY_FILE);
   const own = $('args').value.split(/\s+/).filter((a) => a.length > 0);
   const named = own.some((a) => /^[/-][fF]/.test(a));
   const bank = bankName !== 'Drel.txt' && !named ? ['/FA:\\' + bankName] : [];
@@ -271,7 +279,16 @@ function compileProgram() {
     .catch(() => compileBytes(fetched));
 }
 
-async function startRun() {
+// A review paper, with the page's record (JSON Lines) that record.js hands over.
+drelEvents.addEventListener('review', (e) => {
+  startRun({ review: e.detail.history });
+  drill.focus();
+});
+
+// Where a review's run finds the page's record.
+const HISTORY_FILE = '/drel-history.jsonl';
+
+async function startRun({ review = null } = {}) {
   if (run) run.over = true;
   const bankName = files.bank ? driveName(files.bank.name) : 'Drel.txt';
   const thisRun = new Run(files.bank);
@@ -285,14 +302,16 @@ async function startRun() {
   document.body.classList.remove('drill-ended');
   const drive = driveFiles(bankName);
   describeFiles();
-  emit('run', { bankName: state.bankName, args: $('args').value.trim() });
+  emit('run', { bankName: state.bankName, drive: bankName, args: $('args').value.trim(),
+    review: review !== null });
   try {
     await createDrel({
-      arguments: programArgs(bankName),
+      arguments: programArgs(bankName, review !== null),
       drelPage: thisRun,
       preRun: [function (module) {
         module.FS.mkdir('/drel');
         for (const name of Object.keys(drive)) module.FS.writeFile('/drel/' + name, drive[name]);
+        if (review !== null) module.FS.writeFile(HISTORY_FILE, review);
       }],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
