@@ -8,6 +8,7 @@
 #include "host/app/bank_fault.h"
 #include "host/frontend/messages.h"
 #include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_lines.h"
 #include "tools/drel_bank/definition_check.h"
 #include "tools/drel_bank/diagnostic.h"
 #include "tools/drel_bank/file_io.h"
@@ -196,7 +197,9 @@ std::vector<std::string> run_notes(const machine::FileRecord& record,
     // A bank the drill took although its lines end in LF alone: it showed the wrong text.
     std::string contents;
     drel_bank::Text error;
-    if (drel_bank::read_whole_file(open->host_path, contents, error)) {
+    // The whole check only where a line ends in LF alone: it costs milliseconds on a large bank.
+    if (drel_bank::read_whole_file(open->host_path, contents, error) &&
+        drel_bank::has_lf_line_end(contents)) {
       const std::string path = shown_path(open->host_path);
       for (const drel_bank::Diagnostic& d : drel_bank::check_bank(contents).diagnostics) {
         if (d.code != "lf-line-end") continue;
