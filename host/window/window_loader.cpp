@@ -1,5 +1,6 @@
 // run_window in drel itself: opens the window front end's module and runs the program there.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +30,10 @@ RunResult run_window(machine::Machine& machine, const std::function<void()>& ent
       DREL_WINDOW_MODULE_IN_BUILD, DREL_WINDOW_MODULE_FROM_BIN, DREL_WINDOW_MODULE_INSTALLED);
   // Checked before it is mapped: a module cut short would fault once touched, and one of another
   // build would be called with other types.
-  if (const std::string fault = window_module_fault(path, kWindowModuleIdentity); !fault.empty()) {
+  // (A module that is not there is the loader's to say.)
+  const std::string fault =
+      access(path.c_str(), F_OK) == 0 ? window_module_fault(path, kWindowModuleIdentity) : "";
+  if (!fault.empty()) {
     return cannot_load(format_message(tr("the window front end %s cannot be used: %s"),
                                       path.c_str(), fault.c_str()));
   }
