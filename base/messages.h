@@ -14,6 +14,9 @@ namespace base {
 // reason would come out as question marks.
 void bind_catalogue(const char* domain, const std::string& dir);
 
+// The message in the language bound for `domain` (dgettext), or `msgid` itself.
+const char* translate(const char* domain, const char* msgid) __attribute__((format_arg(2)));
+
 // The catalogues' folder: beside the build when the program runs from its build tree, else
 // where they were installed, seen from the executable's own folder (bin/../share/locale).
 std::string catalogue_dir();

@@ -1,7 +1,5 @@
 #include "host/frontend/messages.h"
 
-#include <libintl.h>
-
 #include <cstdarg>
 #include <cstdio>
 
@@ -21,7 +19,7 @@ void init_messages() {
 }
 
 const char* tr(const char* msgid) {
-  return dgettext(kDomain, msgid);
+  return base::translate(kDomain, msgid);
 }
 
 void print_message(const std::string& line) {

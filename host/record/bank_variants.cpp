@@ -34,7 +34,9 @@ std::optional<BankVariants> bank_variants(const std::string& bytes) {
       variant.header_line = bank.index.start_line[static_cast<size_t>(q)][static_cast<size_t>(v)];
       variant.answer = bank.index.answer[static_cast<size_t>(q)][static_cast<size_t>(v)];
       const size_t header = static_cast<size_t>(variant.header_line - 1);
-      if (header < bank.text.lines.size()) variant.lines.push_back(bank.text.lines[header].bytes);
+      if (header < bank.text.lines.size()) {
+        variant.lines.emplace_back(bank.text.lines[header].bytes);
+      }
       for (std::string& line : drel_bank::shown_text(bank, q, v)) {
         variant.lines.push_back(std::move(line));
       }

@@ -256,14 +256,15 @@ std::string progress_text(const Progress& progress, bool colour) {
     out += format_message(tr("drel --review would give, of %s:"),
                           printable(progress.review_bank).c_str());
     out += '\n';
+    // Four a line: Q 1: variant 2, 43% / Q 2: variant 1, new.
     for (size_t q = 0; q < kQuestions; ++q) {
       const ReviewPick& pick = (*progress.review)[q];
-      std::string item = pick.recall ? format_message(tr("Q%2d variant %d, recall %.0f%%"),
-                                                      static_cast<int>(q + 1), pick.variant + 1,
-                                                      100 * *pick.recall)
-                                     : format_message(tr("Q%2d variant %d, not yet seen"),
-                                                      static_cast<int>(q + 1), pick.variant + 1);
-      out += "  " + item + '\n';
+      const std::string item =
+          pick.recall ? format_message(tr("Q%2d: variant %d, %.0f%%"), static_cast<int>(q + 1),
+                                       pick.variant + 1, 100 * *pick.recall)
+                      : format_message(tr("Q%2d: variant %d, new"), static_cast<int>(q + 1),
+                                       pick.variant + 1);
+      out += (q % 4 == 0 ? "  " : "") + (q % 4 == 3 ? item + '\n' : padded(item, 20));
     }
   }
   return out;

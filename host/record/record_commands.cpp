@@ -15,6 +15,7 @@
 #include "base/safe_file.h"
 #include "host/frontend/messages.h"
 #include "host/record/progress.h"
+#include "host/record/record_csv.h"
 #include "host/record/review.h"
 
 #ifndef __EMSCRIPTEN__
@@ -88,8 +89,43 @@ std::string record_bank_path(const std::string& host_path) {
   return error ? host_path : full.lexically_normal().string();
 }
 
+ProgressFormat progress_format(const std::string& name) {
+  if (name == "json") return ProgressFormat::json;
+  if (name == "csv") return ProgressFormat::csv;
+  if (name == "xapi") return ProgressFormat::xapi;
+  return ProgressFormat::text;
+}
+
+namespace {
+
+// The records themselves, of one bank or of all, as CSV or xAPI statements.
+std::string records_for_school(const History& history, const std::string& bank_path,
+                               ProgressFormat format, const XapiActor* actor) {
+  std::vector<PaperRecord> papers;
+  for (const PaperRecord& p : history.records) {
+    if (bank_path.empty() || p.bank_path == bank_path) papers.push_back(p);
+  }
+  if (format == ProgressFormat::csv) return records_csv(papers);
+  return records_xapi(papers, actor ? *actor : XapiActor{}, "");
+}
+
+// Written to a terminal, the text of the records shows its control characters as pictures; a
+// file or a pipe gets the records as they are.
+std::string for_output(const std::string& text, const std::string& line_end) {
+  if (!isatty(STDOUT_FILENO)) return text;
+  std::string out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(line_end, from)) != std::string::npos;
+       from = at + line_end.size()) {
+    out += printable(text.substr(from, at - from)) + line_end;
+  }
+  return out + printable(text.substr(from));
+}
+
+}  // namespace
+
 int print_progress(const std::string& history_path, const std::string& bank_path, bool one_bank,
-                   bool json) {
+                   ProgressFormat format, const XapiActor* actor) {
   History history;
   std::string error;
   if (!read_history_file(history_path, history, &error)) {
@@ -100,6 +136,18 @@ int print_progress(const std::string& history_path, const std::string& bank_path
     std::fprintf(stderr, "drel: %s: %s\n", history_path.c_str(),
                  format_message(tr("skipped a damaged record (%s)"), warning.c_str()).c_str());
   }
+  if (format == ProgressFormat::csv || format == ProgressFormat::xapi) {
+    const std::string text = for_output(
+        records_for_school(history, one_bank ? record_bank_path(bank_path) : std::string(), format,
+                           actor),
+        format == ProgressFormat::csv ? "\r\n" : "\n");
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "drel: cannot write standard output: %s\n", std::strerror(errno));
+      return safe_file::kExitCannotWrite;
+    }
+    return 0;
+  }
   // The review shown is of the chosen bank, or else of the bank last drilled.
   std::string review_path = record_bank_path(bank_path);
   if (!one_bank && !history.records.empty()) review_path = history.records.back().bank_path;
@@ -107,8 +155,9 @@ int print_progress(const std::string& history_path, const std::string& bank_path
   const Progress progress = compute_progress(
       history, one_bank ? record_bank_path(bank_path) : std::string(), bank ? &*bank : nullptr,
       review_path, static_cast<int64_t>(std::time(nullptr)));
-  const std::string text =
-      json ? progress_json(progress) : progress_text(progress, colour_output());
+  const std::string text = format == ProgressFormat::json
+                               ? progress_json(progress)
+                               : progress_text(progress, colour_output());
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "drel: cannot write standard output: %s\n", std::strerror(errno));
     return safe_file::kExitCannotWrite;
@@ -122,7 +171,7 @@ ReviewPaper::~ReviewPaper() {
 }
 
 bool ReviewPaper::prepare(const std::optional<std::string>& history_path,
-                          const std::string& bank_path, std::string& error) {
+                          const std::string& bank_path, std::string& error, bool any_bank) {
   const std::string original_path = record_bank_path(bank_path);
   std::optional<BankVariants> bank = load_bank_variants(original_path);
   if (!bank) {
@@ -132,7 +181,7 @@ bool ReviewPaper::prepare(const std::optional<std::string>& history_path,
   }
   History history;
   if (history_path && !read_history_file(*history_path, history, &error)) return false;
-  const BankMemory memory = bank_memory(history, *bank, original_path);
+  const BankMemory memory = bank_memory(history, *bank, any_bank ? std::string() : original_path);
   const ReviewBank review = compose_review_bank(*bank, pick_review(memory, std::time(nullptr)));
 
   // A private folder (mode 0700) of its own, so that no one else can plant or read the bank.

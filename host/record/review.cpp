@@ -42,7 +42,10 @@ BankMemory bank_memory(const History& history, const BankVariants& bank,
   }
   std::set<std::string> papers;
   for (const PaperRecord& paper : history.records) {
-    if (paper.bank_path != bank_path || !papers.insert(paper.paper).second) continue;
+    if ((!bank_path.empty() && paper.bank_path != bank_path) ||
+        !papers.insert(paper.bank_path + '\n' + paper.paper).second) {
+      continue;
+    }
     for (const QuestionRecord& question : paper.questions) {
       if (!question.variant_id) continue;
       const auto found = by_id.find(*question.variant_id);

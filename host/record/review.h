@@ -30,7 +30,9 @@ using BankMemory = std::array<std::vector<VariantMemory>, kQuestions>;
 // The memory of every variant of `bank` (at `bank_path`, absolute) from the history: each paper
 // counts once, at its first marking (a later one was made after seeing the answers); a right
 // answer is Good, a wrong or revealed one Again, and the times between them are the record's.
-// Variants are matched by their id, so an edited bank keeps the history of the ones it kept.
+// Variants are matched by their id, so an edited bank keeps the history of the ones it kept;
+// an empty bank_path takes the records of every bank (the page, whose banks move between
+// devices under other paths).
 BankMemory bank_memory(const History& history, const BankVariants& bank,
                        const std::string& bank_path);
 

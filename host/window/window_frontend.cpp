@@ -181,7 +181,7 @@ void WindowFrontend::feed(machine::Machine& machine) {
 void WindowFrontend::present(machine::Machine& machine) {
   if (shown_version_ != machine.display_version()) {
     machine.snapshot(*snapshot_);
-    render::render_frame(*snapshot_, frame_);
+    render::render_frame(*snapshot_, frame_, {view_.marks});
     SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), render::kFrameWidth * 3);
     shown_version_ = machine.display_version();
   }

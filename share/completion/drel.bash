@@ -20,6 +20,14 @@ _drel() {
     option=${cur%%=*}
     prefix=$option=
     cur=${cur#*=}
+  elif ((COMP_CWORD > 1)); then
+    # "--name value": the value as the next word.
+    case ${COMP_WORDS[COMP_CWORD - 1]} in
+      --frontend | --keys | --dump | --png | --trace | --clock | --program-dir | --env | --scale | \
+        --aspect | --graphics | --history | --format | --xapi-actor)
+        option=${COMP_WORDS[COMP_CWORD - 1]}
+        ;;
+    esac
   fi
   if [[ -n $option ]]; then
     case $option in
@@ -35,7 +43,7 @@ _drel() {
       --scale) COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8' -- "$cur")) ;;
       --aspect) COMPREPLY=($(compgen -W 'square 4:3' -- "$cur")) ;;
       --graphics) COMPREPLY=($(compgen -W 'auto cells sixel kitty' -- "$cur")) ;;
-      --format) COMPREPLY=($(compgen -W 'text json' -- "$cur")) ;;
+      --format) COMPREPLY=($(compgen -W 'text json csv xapi' -- "$cur")) ;;
       --history)
         COMPREPLY=($(compgen -f -- "$cur") $(compgen -W 'off' -- "$cur"))
         compopt -o filenames 2>/dev/null
@@ -48,7 +56,7 @@ _drel() {
   case $cur in
     -*)
       COMPREPLY=($(compgen -W '--frontend= --keys= --dump= --png= --trace= --clock=
-        --program-dir= --env= --scale= --aspect= --smooth --graphics= --history= --progress --format= --review --help --version -h -V
+        --program-dir= --env= --scale= --aspect= --smooth --marks --graphics= --history= --progress --format= --xapi-actor= --review --help --version -h -V
         --' -- "$cur"))
       [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       ;;

@@ -15,6 +15,7 @@
 #include "bank_fixture.h"
 #include "base/charset/visible_text.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/terminal_columns.h"
 #include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank::testing {
@@ -212,6 +213,28 @@ TEST(DrelBankCli, ShowFallsBackToTheLastVariantForAHighSet) {
   EXPECT_EQ(drel_bank("show " + path + " --question 25").status, 2);
 }
 
+// Every help text fits a terminal of 80 columns, in both languages.
+TEST(DrelBankCli, HelpFitsEightyColumns) {
+  for (const char* command :
+       {"", "check", "build", "source", "fix", "show", "new", "list", "package"}) {
+    for (const char* locale : {"C", "ja_JP.UTF-8"}) {
+      const CliRun help = drel_bank(std::string("help ") + command, locale);
+      EXPECT_EQ(help.status, 0);
+      size_t start = 0;
+      int row = 0;
+      while (start < help.output.size()) {
+        size_t end = help.output.find('\n', start);
+        if (end == std::string::npos) end = help.output.size();
+        const std::string line = help.output.substr(start, end - start);
+        ++row;
+        EXPECT_LE(test_support::terminal_columns(line), 80)
+            << "drel-bank help " << command << " (" << locale << ") line " << row << ": " << line;
+        start = end + 1;
+      }
+    }
+  }
+}
+
 TEST(DrelBankCli, HelpForEveryCommand) {
   for (const char* command :
        {"", "check ", "build ", "source ", "show ", "new ", "list ", "package "}) {
@@ -393,7 +416,13 @@ TEST(DrelBankCli, NewWritesASourceThatBuildsAndChecksClean) {
     EXPECT_EQ(made.status, 0) << made.output;
     const CliRun built = drel_bank("build " + source + " -o " + bank, locale);
     EXPECT_EQ(built.status, 0) << built.output;
-    EXPECT_EQ(built.output, "") << locale;
+    // One line says what was written, nothing else.
+    const std::string bytes = std::to_string(read_file(bank).size());
+    EXPECT_EQ(
+        built.output,
+        std::string(locale) == "C"
+            ? "drel-bank: wrote " + bank + ": 24 questions, 24 variants, " + bytes + " bytes\n"
+            : "drel-bank: " + bank + " を書きました (24 問、変種 24 個、" + bytes + " バイト)\n");
     const CliRun checked = drel_bank("check --strict " + bank);
     EXPECT_EQ(checked.status, 0) << checked.output;
     // Never over a file that is there.
@@ -482,7 +511,8 @@ TEST(DrelBankCli, ABankFromTheTemplateRunsInTheDrillWithEveryLineAsWritten) {
 
   const CliRun built = drel_bank("build " + source + " -o " + bank);
   ASSERT_EQ(built.status, 0) << built.output;
-  EXPECT_EQ(built.output, "");
+  EXPECT_EQ(built.output.rfind("drel-bank: wrote " + bank + ": 24 questions, 24 variants, ", 0), 0u)
+      << built.output;
   EXPECT_EQ(drel_bank("check --strict " + bank).status, 0);
 
   // The bank lines of question 1's text, as UTF-8.
@@ -519,6 +549,65 @@ TEST(DrelBankCli, ABankFromTheTemplateRunsInTheDrillWithEveryLineAsWritten) {
 
 namespace drel_bank::testing {
 namespace {
+
+// What drel-bank says when a bank, a definition file or a command is not what the user thinks,
+// in both languages: each case's status and a line its output holds.
+TEST(DrelBankCli, SaysWhatHappenedAndWhatToDo) {
+  FixtureBank lf = base_bank();
+  for (std::string& end : lf.ends) end = "\n";
+  const std::string lf_bank = write_temp_file("lf.txt", lf.file());
+  const std::string fixed = write_temp_file("fixed.txt", "");
+  const std::string def = write_temp_file("my.def", "BACK_COLOUR_R 2\r\nBACK_COLOR_G 99\r\nB+\r\n");
+  const std::string def_source = write_temp_file("zt.src", "");
+  const std::string def_built = write_temp_file("zt.def", "");
+  const std::string zt = std::string(DREL_DATA_DIR) + "/ZT.def";
+  struct Case {
+    std::string arguments;
+    const char* locale;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"check " + lf_bank, "C", 1,
+       lf_bank + ":1:41: error: 73 of 73 lines end in LF alone, the first here"},
+      {"check " + lf_bank, "ja_JP.UTF-8", 1,
+       lf_bank + ":1:41: エラー: 73 行中 73 行の行末が LF だけです (最初はここ)"},
+      {"fix " + lf_bank + " -o " + fixed, "C", 0,
+       "drel-bank: wrote " + fixed +
+           ": 73 lines, 73 line ends made CR LF, 0 lines padded to 40 bytes, 0 cut to 40 bytes, "
+           "3066 bytes\n"},
+      {"fix " + lf_bank + " -o " + fixed, "ja_JP.UTF-8", 0,
+       "drel-bank: " + fixed + " を書きました (73 行。行末を CR LF にした行 73、"},
+      {"fix " + lf_bank, "C", 2, "drel-bank: fix needs BANK and -o FIXED\n"},
+      {"fix " + zt + " -o " + fixed, "C", 1, "is a definition file, not a bank"},
+      {"chek " + lf_bank, "C", 2, "drel-bank: unknown command chek: did you mean check?\n"},
+      {"chek " + lf_bank, "ja_JP.UTF-8", 2,
+       "drel-bank: 知らないコマンドです: chek (check のことですか?)\n"},
+      {"compile " + lf_bank, "C", 2, "drel-bank: unknown command compile\n"},
+      {"check --strict " + zt, "C", 0, "0 errors, 0 warnings in 1 file\n"},
+      {"check " + def, "C", 0,
+       def + ":1:1: warning: unknown key \"BACK_COLOUR_R\": no program reads it, so the line is "
+             "passed over (did you mean BACK_COLOR_R?)\n"},
+      {"check --strict " + def, "ja_JP.UTF-8", 1,
+       def + ":2:13: 警告: BACK_COLOR_G 99 は範囲 (0～15) の外です"},
+      {"source " + zt + " -o " + def_source, "C", 0,
+       "drel-bank: wrote " + def_source + ": the UTF-8 source of a definition file"},
+      {"build " + def_source + " -o " + def_built, "C", 0,
+       "drel-bank: wrote " + def_built +
+           ": a definition file in Shift-JIS with CR LF, 1076 "
+           "bytes\n"},
+      {"build " + std::string(DREL_DATA_DIR) + "/Drel.src.txt -o " + fixed, "ja_JP.UTF-8", 0,
+       "drel-bank: " + fixed + " を書きました (24 問、変種 72 個、27384 バイト)\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = drel_bank(c.arguments, c.locale);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << c.arguments << "\n" << run.output;
+  }
+  // One error for the whole file, and the files written are what the drill and MS-DOS read.
+  const std::string checked = drel_bank("check " + lf_bank).output;
+  EXPECT_EQ(checked.find(": error:"), checked.rfind(": error:")) << checked;
+  EXPECT_EQ(read_file(def_built), read_file(zt));
+}
 
 // An output that is the file the command reads, by any name, is refused before anything is
 // written (status 2, one line naming both); `-o -` is standard output; `new` never replaces a

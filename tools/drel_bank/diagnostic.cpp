@@ -1,7 +1,5 @@
 #include "tools/drel_bank/diagnostic.h"
 
-#include <libintl.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cstdarg>
@@ -35,12 +33,12 @@ Language language_from_environment() {
   std::setlocale(LC_MESSAGES, "");
   bind_messages();
   // The catalogue gettext found says its language in its header.
-  return std::strstr(dgettext(kDomain, ""), "Language: ja") ? Language::japanese
-                                                            : Language::english;
+  return std::strstr(base::translate(kDomain, ""), "Language: ja") ? Language::japanese
+                                                                   : Language::english;
 }
 
 const char* translated(const char* en, const char* ja) {
-  const char* t = dgettext(kDomain, en);
+  const char* t = base::translate(kDomain, en);
   return t != en ? t : ja;
 }
 

@@ -15,15 +15,19 @@
 #include "base/safe_file.h"
 #include "tools/drel_bank/bank_build.h"
 #include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_fix.h"
 #include "tools/drel_bank/bank_list.h"
 #include "tools/drel_bank/bank_source.h"
 #include "tools/drel_bank/bank_template.h"
 #include "tools/drel_bank/course_package.h"
+#include "tools/drel_bank/definition_check.h"
+#include "tools/drel_bank/definition_source.h"
 #include "tools/drel_bank/device_names.h"
 #include "tools/drel_bank/diagnostic.h"
 #include "tools/drel_bank/file_io.h"
 #include "tools/drel_bank/file_kind.h"
 #include "tools/drel_bank/help_text.h"
+#include "tools/drel_bank/nearest_word.h"
 #include "tools/drel_bank/page_site.h"
 #include "tools/drel_bank/shift_jis.h"
 #include "tools/drel_bank/variant_choice.h"
@@ -62,6 +66,29 @@ bool wants_help(const std::vector<std::string>& args) {
 void print_diagnostics(std::ostream& out, const std::string& file,
                        const std::vector<Diagnostic>& diagnostics) {
   for (const Diagnostic& d : diagnostics) out << format_diagnostic(file, d, language);
+}
+
+// What a bank holds, for the line that says what was written: "24 questions, 72 variants".
+std::string bank_contents(const std::string& bank) {
+  const CheckResult checked = check_bank(bank);
+  int questions = 0;
+  int variants = 0;
+  for (int count : checked.index.variant_count) {
+    questions += count > 0 ? 1 : 0;
+    variants += count;
+  }
+  return say({format("%d question%s, %d variant%s", questions, questions == 1 ? "" : "s", variants,
+                     variants == 1 ? "" : "s"),
+              format("%d 問、変種 %d 個", questions, variants)});
+}
+
+// The one line after a file was written: its name, what it holds and its size.
+void say_written(const std::string& path, const std::string& what, size_t bytes) {
+  std::cout << visible_text(say(
+                   {format("drel-bank: wrote %s: %s, %zu bytes", path.c_str(), what.c_str(), bytes),
+                    format("drel-bank: %s を書きました (%s、%zu バイト)", path.c_str(),
+                           what.c_str(), bytes)}))
+            << "\n";
 }
 
 // A file that cannot be read is a fault of the command line: reported in one line, status 2.
@@ -229,7 +256,13 @@ int run_check(const std::vector<std::string>& args) {
       continue;
     }
     // A source read as a bank gives an error on every line: one says what the file is.
-    CheckResult result = check_bank_file(contents);
+    CheckResult result;
+    if (looks_like_definitions(file, contents)) {
+      // A definition file is checked as the framework reads it.
+      result.diagnostics = check_definitions(contents);
+    } else {
+      result = check_bank_file(std::make_shared<const std::string>(std::move(contents)));
+    }
     check_file_name(file, result.diagnostics);
     if (output == Output::text) print_diagnostics(std::cout, file, result.diagnostics);
     errors += count_severity(result.diagnostics, Severity::error);
@@ -251,6 +284,56 @@ int run_check(const std::vector<std::string>& args) {
   }
   if (unreadable) return exit_usage;
   return errors > 0 || (strict && warnings > 0) ? 1 : 0;
+}
+
+// `build` of a definition file's UTF-8 source: Shift-JIS with CR LF, checked as the framework
+// reads it.
+int build_definition_file(const std::string& source_path, const std::string& source,
+                          const std::string& out_path, Output output) {
+  const DefinitionText result = build_definitions(source);
+  if (output == Output::json) {
+    std::cout << diagnostics_json({{source_path, result.diagnostics}}, language);
+  } else {
+    print_diagnostics(std::cerr, source_path, result.diagnostics);
+  }
+  if (!result.ok) {
+    std::cerr << say({format("drel-bank: %s not written", out_path.c_str()),
+                      format("drel-bank: %s は書きませんでした", out_path.c_str())})
+              << "\n";
+    return 1;
+  }
+  const int status = write_output(out_path, result.bytes);
+  if (status != 0) return status;
+  if (output == Output::text && out_path != "-") {
+    say_written(out_path,
+                say({"a definition file in Shift-JIS with CR LF",
+                     "CR LF で終わる Shift-JIS の定義ファイル"}),
+                result.bytes.size());
+  }
+  return 0;
+}
+
+// `source` of a definition file: its UTF-8 form, to edit in any editor and build back.
+int definition_source(const std::string& path, const std::string& contents,
+                      const std::string& out_path) {
+  const DefinitionText result = definitions_to_source(contents);
+  print_diagnostics(std::cerr, path, result.diagnostics);
+  if (!result.ok) return 1;
+  if (out_path.empty()) {
+    std::cout << result.bytes;
+    return 0;
+  }
+  const int status = write_output(out_path, result.bytes);
+  if (status != 0 || out_path == "-") return status;
+  say_written(out_path,
+              say({format("the UTF-8 source of a definition file (drel-bank build %s -o FILE.def "
+                          "makes it again)",
+                          out_path.c_str()),
+                   format("定義ファイルの UTF-8 のソース。drel-bank build %s -o ファイル.def で"
+                          "元に戻せます",
+                          out_path.c_str())}),
+              result.bytes.size());
+  return 0;
 }
 
 int run_build(const std::vector<std::string>& args) {
@@ -284,6 +367,9 @@ int run_build(const std::vector<std::string>& args) {
   if (output_is_input(bank_path, source_path, {"source", "ソース"})) return exit_usage;
   std::string source;
   if (!read_or_report(source_path, source)) return exit_usage;
+  if (looks_like_definitions(bank_path, "") || looks_like_definitions("", source)) {
+    return build_definition_file(source_path, source, bank_path, output);
+  }
   const BuildResult result = build_bank(source, options);
   if (output == Output::json) {
     std::cout << diagnostics_json({{source_path, result.diagnostics}}, language);
@@ -300,7 +386,11 @@ int run_build(const std::vector<std::string>& args) {
               << "\n";
     return 1;
   }
-  return write_output(bank_path, result.bank);
+  const int status = write_output(bank_path, result.bank);
+  if (status == 0 && output == Output::text && bank_path != "-") {
+    say_written(bank_path, bank_contents(result.bank), result.bank.size());
+  }
+  return status;
 }
 
 int run_source(const std::vector<std::string>& args) {
@@ -328,6 +418,7 @@ int run_source(const std::vector<std::string>& args) {
   }
   std::string bank;
   if (!read_or_report(bank_path, bank)) return exit_usage;
+  if (looks_like_definitions(bank_path, bank)) return definition_source(bank_path, bank, out_path);
   if (source_given_as_bank(bank_path, bank)) return 1;
   const SourceResult result = bank_to_source(bank);
   // The source is the whole bank, so only what stops it concerns it; the bank's warnings are
@@ -344,7 +435,82 @@ int run_source(const std::vector<std::string>& args) {
     std::cout << result.source;
     return 0;
   }
-  return write_output(out_path, result.source);
+  const int status = write_output(out_path, result.source);
+  if (status != 0 || out_path == "-") return status;
+  say_written(out_path,
+              say({format("a UTF-8 source of %s", bank_contents(bank).c_str()),
+                   format("%s の UTF-8 のソース", bank_contents(bank).c_str())}),
+              result.source.size());
+  return 0;
+}
+
+int run_fix(const std::vector<std::string>& args) {
+  std::string bank_path;
+  std::string out_path;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    if (option_value(args, i, "-o", value) || option_value(args, i, "--output", value)) {
+      out_path = value;
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return usage_error("fix",
+                         {"unknown option " + args[i], "知らないオプションです: " + args[i]});
+    } else if (bank_path.empty()) {
+      bank_path = args[i];
+    } else {
+      return usage_error("fix", {"one bank only", "問題集はひとつだけです"});
+    }
+  }
+  if (bank_path.empty() || out_path.empty()) {
+    return usage_error("fix",
+                       {"fix needs BANK and -o FIXED", "問題集と -o 直した問題集 が要ります"});
+  }
+  std::string bank;
+  if (!read_or_report(bank_path, bank)) return exit_usage;
+  if (source_given_as_bank(bank_path, bank)) return 1;
+  if (looks_like_definitions(bank_path, bank)) {
+    std::cerr << visible_text(say(
+                     {format("drel-bank: %s is a definition file, not a bank (\"drel-bank check "
+                             "%s\" checks it)",
+                             bank_path.c_str(), bank_path.c_str()),
+                      format("drel-bank: %s は定義ファイルで、問題集ではありません (\"drel-bank "
+                             "check %s\" で検査できます)",
+                             bank_path.c_str(), bank_path.c_str())}))
+              << "\n";
+    return 1;
+  }
+  const FixResult result = fix_bank(bank);
+  print_diagnostics(std::cerr, bank_path, result.diagnostics);
+  if (!result.ok) {
+    std::cerr << say({format("drel-bank: %s not written", out_path.c_str()),
+                      format("drel-bank: %s は書きませんでした", out_path.c_str())})
+              << "\n";
+    return 1;
+  }
+  const int status = write_output(out_path, result.bank);
+  if (status != 0) return status;
+  if (out_path != "-") {
+    say_written(out_path,
+                say({format("%d lines, %d line ends made CR LF, %d lines padded to 40 bytes, %d "
+                            "cut to 40 bytes",
+                            result.lines, result.line_ends, result.padded, result.trimmed),
+                     format("%d 行。行末を CR LF にした行 %d、40 バイトに詰めた行 %d、40 バイトに"
+                            "切った行 %d",
+                            result.lines, result.line_ends, result.padded, result.trimmed)}),
+                result.bank.size());
+  }
+  const int left = check_bank(result.bank).errors();
+  if (left > 0) {
+    std::cerr << visible_text(say(
+                     {format("drel-bank: the drill still refuses %s (%d error%s: drel-bank check "
+                             "%s)",
+                             out_path.c_str(), left, left == 1 ? "" : "s", out_path.c_str()),
+                      format("drel-bank: Drel はまだ %s を受け付けません (エラー %d 件: "
+                             "drel-bank check %s)",
+                             out_path.c_str(), left, out_path.c_str())}))
+              << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 int run_new(const std::vector<std::string>& args) {
@@ -796,8 +962,16 @@ int main(int argc, char** argv) {
     return finish_output(0);
   }
   if (command != "check" && command != "build" && command != "source" && command != "show" &&
-      command != "new" && command != "list" && command != "package") {
-    return usage_error("", {"unknown command " + command, "知らないコマンドです: " + command});
+      command != "new" && command != "list" && command != "package" && command != "fix") {
+    const std::string near = nearest_word(
+        command, {"check", "build", "source", "show", "new", "list", "package", "fix"});
+    const std::string shown = visible_text(command);
+    if (!near.empty()) {
+      return usage_error(
+          "", {format("unknown command %s: did you mean %s?", shown.c_str(), near.c_str()),
+               format("知らないコマンドです: %s (%s のことですか?)", shown.c_str(), near.c_str())});
+    }
+    return usage_error("", {"unknown command " + shown, "知らないコマンドです: " + shown});
   }
   if (wants_help(args)) {
     std::cout << help_text(command, language);
@@ -816,6 +990,8 @@ int main(int argc, char** argv) {
     status = run_list(args);
   } else if (command == "package") {
     status = run_package(args);
+  } else if (command == "fix") {
+    status = run_fix(args);
   } else {
     status = run_show(args);
   }
