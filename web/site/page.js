@@ -26,7 +26,8 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
 const context = canvas.getContext('2d', { alpha: false });
 const drill = $('drill');
-const layout = new Layout(canvas, $('smooth'), $('stage'), [$('bar'), $('keys')]);
+const layout = new Layout(canvas, $('smooth'), $('stage'),
+  [$('bar'), $('update'), $('keys'), $('messages'), $('panels')]);
 const mirror = new Mirror();
 const buzzer = new Buzzer();
 
@@ -35,6 +36,8 @@ const state = {
   frames: 0, lastFrameAt: 0, firstFrameAt: 0, ended: null, tones: buzzer.scheduled,
   running: false, waiting: false, bankName: null, screen: null, marked: null, layout: null,
 };
+// The audio context's state: null until the program first sounds the buzzer.
+Object.defineProperty(state, 'audio', { get: () => (buzzer.audio ? buzzer.audio.state : null) });
 window.drel = state;
 
 // ---- messages ----
@@ -42,6 +45,7 @@ function showMessage(text) {
   const p = $('message');
   p.textContent = text;
   p.hidden = !text;
+  fit();
 }
 
 function formatBytes(n) {
@@ -562,6 +566,7 @@ $('keys-help').addEventListener('click', () => {
 });
 
 function fit() {
+  if (!layout) return;
   layout.fit();
   state.layout = layout.shown;
   if (!mirror.highContrast) {
@@ -574,6 +579,11 @@ function fit() {
   view.style.fontSize = (layout.shown.cssWidth / 80) * 1.9 + 'px';
 }
 window.addEventListener('resize', fit);
+// The parts around the drill change size (a message, a panel, the header wrapping): fit again.
+if (typeof ResizeObserver === 'function') {
+  const observer = new ResizeObserver(() => fit());
+  for (const el of layout.around) observer.observe(el);
+}
 
 // ---- new versions: the service worker has the next release complete and waits ----
 function offerUpdate(registration) {

@@ -221,6 +221,15 @@ test('a bank and a definition file from URLs; the key click is scheduled as a to
   assert.ok(last.duration > 0 && last.duration < 1, 'its emulated length: ' + last.duration);
   assert.notStrictEqual(last.start, null, 'it was scheduled on the audio context');
   await expectScreen(page, ['3'], mine('Mine.txt', { files: { 'ZT.def': clickDef } }));
+  // Silent again: the audio context rests.
+  await page.waitForFunction(() => window.drel.audio === 'suspended', { timeout: 5000 });
+  await context.close();
+});
+
+test('no audio until the program sounds the buzzer: the first key is as any other', async () => {
+  const { context, page } = await open();
+  for (const key of ['ArrowDown', '2', 'F1']) await press(page, key);
+  assert.strictEqual(await page.evaluate(() => window.drel.audio), null);
   await context.close();
 });
 
