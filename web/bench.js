@@ -7,7 +7,8 @@
 //   service's, the browser's own) while the drill waits after a key, against the same browser
 //   with a blank tab, and the page's main thread alone.
 // Run after `cmake --workflow --preset web`: node web/bench.js [KEYS] (DREL_SITE names another
-// build of the page).
+// build of the page; DREL_BENCH_IDLE_SECONDS the idle measurement's length). It takes about three
+// minutes.
 'use strict';
 
 const fs = require('fs');
@@ -15,11 +16,16 @@ const support = require('./tests/browser_support.js');
 
 const KEYS = Number(process.argv[2] || 400);
 const FIRST_KEYS = 7;
-const IDLE_SECONDS = 15;
+// Idle CPU is a few ticks of the kernel's clock a second: measured over a minute by default.
+const IDLE_SECONDS = Number(process.env.DREL_BENCH_IDLE_SECONDS || 60);
+// How long a page is left before its idle time is measured: the browser's work after a load
+// (compiling the program's optimised tier in the background, the service worker's install and
+// its end) is over by then.
+const SETTLE_SECONDS = 30;
 const TICKS_PER_SECOND = 100;  // the kernel's USER_HZ, in which /proc counts CPU time
 
-// CPU seconds used so far by the process `root` and every process below it.
-function treeCpuSeconds(root) {
+// The CPU ticks used so far by the process `root` and each process below it: pid -> ticks.
+function treeTicks(root) {
   const parent = new Map();
   const cpu = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -35,33 +41,37 @@ function treeCpuSeconds(root) {
     parent.set(Number(name), Number(fields[1]));
     cpu.set(Number(name), Number(fields[11]) + Number(fields[12]));
   }
-  let ticks = 0;
+  const ticks = new Map();
   for (const [pid, used] of cpu) {
     for (let p = pid; p > 1; p = parent.get(p)) {
       if (p === root) {
-        ticks += used;
+        ticks.set(pid, used);
         break;
       }
       if (!parent.has(p)) break;
     }
   }
-  return ticks / TICKS_PER_SECOND;
+  return ticks;
 }
 
-// The share of one core that the browser's processes use over IDLE_SECONDS.
+// The share of one core that the browser's processes use over IDLE_SECONDS: what each process
+// alive at the end used since the start (a process that ended meanwhile, such as the renderer of
+// a closed tab, takes its ticks with it and is left out rather than counted negative).
 async function browserCpu(browser) {
   const pid = browser.process().pid;
-  const before = treeCpuSeconds(pid);
+  const before = treeTicks(pid);
   const start = Date.now();
   await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
-  return (treeCpuSeconds(pid) - before) / ((Date.now() - start) / 1000);
+  let ticks = 0;
+  for (const [p, used] of treeTicks(pid)) ticks += used - (before.get(p) || 0);
+  return ticks / TICKS_PER_SECOND / ((Date.now() - start) / 1000);
 }
 
 async function blankTab(browser) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.goto('about:blank');
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await new Promise((resolve) => setTimeout(resolve, SETTLE_SECONDS * 1000));
   const cpu = await browserCpu(browser);
   await context.close();
   return cpu;
@@ -141,8 +151,8 @@ async function keysAndIdle(browser) {
     const { metrics } = await cdp.send('Performance.getMetrics');
     return metrics.find((m) => m.name === 'TaskDuration').value;
   };
-  // Idle after the keys, as a person leaves the page: a second to settle, then measured.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  // Idle after the keys, as a person leaves the page: settled, then measured.
+  await new Promise((resolve) => setTimeout(resolve, SETTLE_SECONDS * 1000));
   const before = await busy();
   const start = Date.now();
   const cpu = await browserCpu(browser);
@@ -155,10 +165,11 @@ async function keysAndIdle(browser) {
 async function main() {
   const browser = await support.launch();
   try {
+    // The blank tab first, in the browser just started, before any page has run in it.
+    const blank = await blankTab(browser);
     const visit = await firstVisit(browser);
     const first = await firstKeys(browser);
     const { latencies, idle, cpu } = await keysAndIdle(browser);
-    const blank = await blankTab(browser);
     const median = percentile(latencies, 0.5);
     const p95 = percentile(latencies, 0.95);
     const firstMedian = percentile(first, 0.5);
@@ -172,6 +183,8 @@ async function main() {
       ['keydown to changed canvas, 95th percentile', p95.toFixed(2) + ' ms', '< 8 ms', p95 < 8],
       ['  (keys measured)', String(latencies.length), '', true],
       ['first key of a visit, median', firstMedian.toFixed(2) + ' ms', '< 4 ms', firstMedian < 4],
+      ['first key of a visit, slowest', first[first.length - 1].toFixed(2) + ' ms', '< 8 ms',
+        first[first.length - 1] < 8],
       ['  (each of ' + first.length + ')', first.map((t) => t.toFixed(1)).join(' '), '', true],
       ['browser CPU, page waiting after keys', (cpu * 100).toFixed(2) + ' %', '', true],
       ['browser CPU, a blank tab', (blank * 100).toFixed(2) + ' %', '', true],

@@ -70,6 +70,7 @@ class Run {
     this.markPending = false;
     this.marked = null;
     this.question = '';
+    this.telling = 0;
   }
 
   // The program waits for input: wake it when a key comes or the time is up.
@@ -118,11 +119,19 @@ class Run {
     if (!state.firstFrameAt) state.firstFrameAt = state.lastFrameAt;
   }
 
-  // The text layer changed.
+  // The text layer changed: read at once (taps and the run's checks use it), told to the mirror,
+  // the on-screen keys and other modules once the browser has shown the new picture.
   text(chars, attrs, columns, rows) {
     if (this !== run) return;
-    const screen = new TextScreen(chars, attrs, columns, rows);
-    state.screen = screen;
+    state.screen = new TextScreen(chars, attrs, columns, rows);
+    if (this.telling) return;
+    this.telling = setTimeout(() => {
+      this.telling = 0;
+      if (this === run) this.tell(state.screen);
+    }, 0);
+  }
+
+  tell(screen) {
     mirror.update(screen);
     labelKeys(screen);
     emit('screen', { screen });
