@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,20 +91,125 @@ void split(const std::string& path, std::string& folder, std::string& base) {
   }
 }
 
-// Publishes `from` as `to` unless something has that name already (a C library without
-// renameat2's flag, as WebAssembly's, takes the hard link at once).
-int rename_without_replacing(const char* from, const char* to) {
+// Publishes `from` as `to` in the folder `dir` unless something has that name already (a C
+// library without renameat2's flag, as WebAssembly's, takes the hard link at once).
+int rename_without_replacing(int dir, const char* from, const char* to) {
 #ifdef RENAME_NOREPLACE
-  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
 #endif
   // A file system without the flag: a hard link is just as exclusive.
-  if (link(from, to) != 0) return errno;
-  unlink(from);
+  if (linkat(dir, from, dir, to, 0) != 0) return errno;
+  unlinkat(dir, from, 0);
   return 0;
 }
 
+int open_folder(const std::string& folder) {
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+  return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+}
+
+// Why a file cannot be made in `folder`: the folder's fault where it may not be written.
+std::string folder_fault(const std::string& folder, int error_number) {
+  if (error_number == EACCES || error_number == EPERM || error_number == EROFS) {
+    return "its folder " + folder + " cannot be written: " + std::strerror(error_number);
+  }
+  return std::strerror(error_number);
+}
+
+// The temporary files that a signal ending the program removes: each its folder's descriptor
+// and its name there, so that the removal needs no memory and no path that may have moved.
+struct TemporarySlot {
+  volatile sig_atomic_t used;
+  int folder_fd;
+  char name[NAME_MAX + 1];
+};
+constexpr int kSlots = 16;
+TemporarySlot g_temporaries[kSlots];
+
+// Every catchable signal whose default action ends the program.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+
+void on_ending_signal(int sig) {
+  remove_temporaries();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// Installs on_ending_signal where a signal still has its default action (a front end that
+// handles a signal itself removes the temporary files in its own handler).
+void remove_temporaries_on_signals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int sig : kEndingSignals) {
+    struct sigaction now;
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL ||
+        (now.sa_flags & SA_SIGINFO)) {
+      continue;
+    }
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_ending_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+int hold_temporary(int folder_fd, const std::string& name) {
+  if (name.size() > NAME_MAX) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    TemporarySlot& slot = g_temporaries[i];
+    if (slot.used) continue;
+    slot.folder_fd = folder_fd;
+    std::memcpy(slot.name, name.data(), name.size());
+    slot.name[name.size()] = '\0';
+    slot.used = 1;
+    remove_temporaries_on_signals();
+    return i;
+  }
+  return -1;
+}
+
+void let_go_temporary(int slot) {
+  if (slot >= 0 && slot < kSlots) g_temporaries[slot].used = 0;
+}
+
+// A name's path with its folder's links resolved (the name itself as it is).
+std::string resolved_name(const std::string& path) {
+  std::string folder, base;
+  split(path, folder, base);
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string out = real;
+  std::free(real);
+  return (out == "/" ? out : out + "/") + base;
+}
+
 }  // namespace
+
+void remove_temporaries() {
+  for (TemporarySlot& slot : g_temporaries) {
+    if (!slot.used) continue;
+    unlinkat(slot.folder_fd, slot.name, 0);
+    slot.used = 0;
+  }
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  const bool a_exists = stat(a.c_str(), &sa) == 0, b_exists = stat(b.c_str(), &sb) == 0;
+  if (a_exists && b_exists) {
+    return S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && same_file(sa, sb);
+  }
+  if (a_exists || b_exists) return false;
+  return resolved_name(a) == resolved_name(b);
+}
 
 Output::~Output() {
   discard();
@@ -120,26 +229,66 @@ bool Output::fail(int error_number) {
 
 bool Output::begin_temporary(const std::string& folder, const std::string& base,
                              std::string& error) {
+  folder_fd_ = open_folder(folder);
+  if (folder_fd_ < 0) return refuse(folder_fault(folder, errno), errno, error);
+  folder_ = folder;
+  base_ = base;
   // The temporary name fits where the target's name fits: the target's name is cut for it.
   long name_max = pathconf(folder.c_str(), _PC_NAME_MAX);
   if (name_max <= 0) name_max = NAME_MAX;
   const size_t keep =
       name_max > kTemporaryExtra ? static_cast<size_t>(name_max - kTemporaryExtra) : 0;
-  const std::string stem = (folder == "/" ? "/" : folder + "/") + "." +
-                           base.substr(0, std::min(keep, base.size())) + ".";
+  const std::string stem = "." + base.substr(0, std::min(keep, base.size())) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = stem + random_suffix();
     // O_EXCL with O_CREAT never follows a symbolic link at the name; the mode is the usual one
     // for a new file (0666 less the umask).
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = openat(folder_fd_, name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       fd_ = fd;
       temporary_ = name;
+      slot_ = hold_temporary(folder_fd_, name);
       return true;
     }
-    if (errno != EEXIST) return refuse(std::strerror(errno), errno, error);
+    if (errno != EEXIST) return refuse(folder_fault(folder, errno), errno, error);
   }
   return refuse("no free temporary name beside it", EEXIST, error);
+}
+
+bool Output::keep_attributes(const std::string& from, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)from;
+  (void)error;
+  return true;
+#else
+  // Extended attributes, and so the ACL (system.posix_acl_access): the security and trusted
+  // ones are the system's to set, and are left to it.
+  const ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size <= 0) return true;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t got = listxattr(from.c_str(), names.data(), names.size());
+  if (got <= 0) return true;
+  names.resize(static_cast<size_t>(got));
+  for (size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    if (name.empty() || name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0) {
+      continue;
+    }
+    const ssize_t value_size = getxattr(from.c_str(), name.c_str(), nullptr, 0);
+    if (value_size < 0) continue;
+    std::string value(static_cast<size_t>(value_size), '\0');
+    const ssize_t value_got = getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+    if (value_got < 0) continue;
+    if (fsetxattr(fd_, name.c_str(), value.data(), static_cast<size_t>(value_got), 0) != 0) {
+      const int why = errno;
+      return refuse("its extended attribute " + name + " cannot be kept: " + std::strerror(why),
+                    why, error);
+    }
+  }
+  return true;
+#endif
 }
 
 bool Output::open(const std::string& path, Special special, std::string& error) {
@@ -178,25 +327,38 @@ bool Output::open(const std::string& path, Special special, std::string& error) 
     if (fd_ < 0) return refuse(std::strerror(errno), errno, error);
     return true;
   }
-  // A regular file: replaced in its own folder, through any symbolic links that name it.
+  // A regular file: replaced in its own folder, through any symbolic links that name it, where
+  // the shell's `>` would write it and nothing of the file is lost.
   std::string real = path;
   if (char* resolved = realpath(path.c_str(), nullptr)) {
     real = resolved;
     std::free(resolved);
   }
+#ifdef __EMSCRIPTEN__
+  const int writable = access(real.c_str(), W_OK);
+#else
+  const int writable = faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS);
+#endif
+  if (writable != 0) return refuse(std::strerror(errno), errno, error);
+  if (st.st_nlink > 1) {
+    return refuse("it has " + std::to_string(st.st_nlink) +
+                      " names (hard links), from which a new file in its place would part it",
+                  EMLINK, error);
+  }
   std::string folder, base;
   split(real, folder, base);
   target_ = real;
   if (!begin_temporary(folder, base, error)) return false;
-  // The replaced file's owner (where the system lets us) and mode, in that order: a change of
-  // owner clears the set-id bits.
-  if (st.st_uid != geteuid() || st.st_gid != getegid()) {
-    if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
-      // Kept as the writer's: the replaced file's owner is not ours to give.
-    }
+  // The replaced file's owner and mode, in that order (a change of owner clears the set-id bits);
+  // a file of another owner or group that we cannot give it would change hands.
+  if ((st.st_uid != geteuid() || st.st_gid != getegid()) &&
+      fchown(fd_, st.st_uid, st.st_gid) != 0) {
+    return refuse(
+        "it belongs to another user or group, which a new file in its place would not keep", EPERM,
+        error);
   }
   if (fchmod(fd_, st.st_mode & 07777) != 0) return refuse(std::strerror(errno), errno, error);
-  return true;
+  return keep_attributes(real, error);
 }
 
 bool Output::open_new(const std::string& path, std::string& error) {
@@ -209,8 +371,9 @@ bool Output::open_new(const std::string& path, std::string& error) {
   split(path, folder, base);
   if (base.empty()) return refuse(kind_of(S_IFDIR), EISDIR, error);
   target_ = path;
+  if (!begin_temporary(folder, base, error)) return false;
   keep_target_ = true;
-  return begin_temporary(folder, base, error);
+  return true;
 }
 
 bool Output::open_standard_output(std::string& error) {
@@ -263,16 +426,25 @@ bool Output::commit(std::string& error) {
   borrowed_fd_ = false;
   if (errno_ != 0) return refuse(std::strerror(errno_), errno_, error);
   if (temporary_.empty()) return true;
+  // The folder must still be where the target is named: a folder moved or replaced meanwhile
+  // would have the file land where nobody asked for it.
+  struct stat named, held;
+  if (stat(folder_.c_str(), &named) != 0 || fstat(folder_fd_, &held) != 0 ||
+      !same_file(named, held)) {
+    return refuse("its folder " + folder_ + " was moved or replaced while it was written", ENOENT,
+                  error);
+  }
   int moved = 0;
   if (keep_target_) {
-    moved = rename_without_replacing(temporary_.c_str(), target_.c_str());
-  } else if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    moved = rename_without_replacing(folder_fd_, temporary_.c_str(), base_.c_str());
+  } else if (renameat(folder_fd_, temporary_.c_str(), folder_fd_, base_.c_str()) != 0) {
     moved = errno;
   }
   if (moved != 0) {
     return refuse(moved == EEXIST ? "it exists already" : std::strerror(moved), moved, error);
   }
   temporary_.clear();
+  discard();
   return true;
 }
 
@@ -280,7 +452,11 @@ void Output::discard() {
   if (fd_ >= 0 && !borrowed_fd_) ::close(fd_);
   fd_ = -1;
   borrowed_fd_ = false;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) unlinkat(folder_fd_, temporary_.c_str(), 0);
+  let_go_temporary(slot_);
+  slot_ = -1;
+  if (folder_fd_ >= 0) ::close(folder_fd_);
+  folder_fd_ = -1;
   temporary_.clear();
   target_.clear();
   keep_target_ = false;

@@ -10,6 +10,15 @@
 // folder, a block device, a socket) is refused. A target that is the same file as the program's
 // own standard output or error is written through that descriptor, at its offset.
 //
+// A regular file is replaced only where the shell's `>` would write it and nothing of it is lost:
+// one the user may not write is refused with the system's reason (as is a name in a folder the
+// user may not write, which the message calls the folder's fault), its extended attributes (and
+// so its ACL) are kept, and a file of more than one name (hard links) or of another owner, which
+// a new file in its place would part from its other names or hand to the writer, is refused.
+// The temporary file lives in the target's folder, held open, so that it is removed whatever
+// happens to the folder's name meanwhile; a folder moved or replaced during the write is
+// reported, and a signal that ends the program removes the temporary files first.
+//
 // The library depends on the C library and drel's exit statuses only, so that drel-bank can link
 // it without any other layer of drel.
 #pragma once
@@ -65,6 +74,7 @@ class Output {
 
  private:
   bool begin_temporary(const std::string& folder, const std::string& base, std::string& error);
+  bool keep_attributes(const std::string& from, std::string& error);
   bool fail(int error_number);
   bool refuse(const std::string& reason, int error_number, std::string& error);
 
@@ -72,11 +82,25 @@ class Output {
   bool borrowed_fd_ = false;  // fd_ is descriptor 1 itself, not a duplicate (left open)
   std::string path_;          // as the caller named it, for messages
   std::string target_;        // what the temporary file replaces ("" when written through)
-  std::string temporary_;     // the temporary file ("" when written through)
+  std::string folder_;        // the target's folder, by name, and held open:
+  int folder_fd_ = -1;
+  std::string base_;          // the target's name in it
+  std::string temporary_;     // the temporary file's name in it ("" when written through)
+  int slot_ = -1;             // its place among the temporary files a signal removes
   bool keep_target_ = false;  // publish without replacing anything that has the name meanwhile
   std::string buffer_;
   int errno_ = 0;  // the first failed write's reason
 };
+
+// True when `a` and `b` name the same file: the same device and inode, or, for a name that does
+// not exist yet, the same path once its folder's links are resolved. A program checks its outputs
+// against its inputs and against each other with it before it writes anything.
+bool same_file(const std::string& a, const std::string& b);
+
+// Removes every temporary file of an Output not yet committed or discarded. Async-signal-safe:
+// for a handler of a signal that ends the program (Output installs one of its own, for the
+// signals nobody handles, while a temporary file exists).
+void remove_temporaries();
 
 // Writes the whole of `contents` to `path` as Output does.
 bool write_file(const std::string& path, std::string_view contents, Special special,

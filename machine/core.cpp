@@ -155,6 +155,7 @@ void Core::write16(uint16_t seg, uint16_t off, uint16_t value) {
 }
 
 void Core::idle() {
+  if (observer_) observer_->waiting(owner_);
   if (host_) {
     host_->idle(owner_);
   } else {

@@ -84,6 +84,7 @@ class Core {
   std::unique_ptr<Hardware> hardware_;
   std::unique_ptr<Dos> dos_;
   HostHooks* host_ = nullptr;
+  RunObserver* observer_ = nullptr;
   std::ostream* trace_ = nullptr;
   std::string console_log_;
   uint64_t display_version_ = 0;

@@ -41,6 +41,10 @@ void Machine::set_host(HostHooks* host) {
   core_->host_ = host;
 }
 
+void Machine::set_observer(RunObserver* observer) {
+  core_->observer_ = observer;
+}
+
 void Machine::snapshot(DisplaySnapshot& out) const {
   core_->hardware_->snapshot(out);
 }
@@ -50,7 +54,9 @@ uint64_t Machine::display_version() const {
 }
 
 bool Machine::push_key(uint16_t key_code) {
-  return core_->hardware_->push_key(key_code);
+  const bool pushed = core_->hardware_->push_key(key_code);
+  if (pushed && core_->observer_) core_->observer_->key_typed(key_code);
+  return pushed;
 }
 
 int Machine::keys_waiting() const {

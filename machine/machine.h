@@ -30,6 +30,16 @@ class HostHooks {
   virtual void buzzer(bool /*on*/, uint64_t /*emulated_ns*/) {}
 };
 
+// What watches a run besides its front end (the learner's record): every key that reaches the
+// keyboard buffer, and every time the program finds the buffer empty, just before the front end
+// is asked for input. It must not push keys or stop the run.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  virtual void key_typed(uint16_t key_code) = 0;
+  virtual void waiting(Machine& machine) = 0;
+};
+
 // Why a run ended.
 enum class RunEnd {
   program,      // the program ended: int 21h 4Ch, or its entry returned
@@ -65,6 +75,7 @@ class Machine {
   bool running() const;
 
   void set_host(HostHooks* host);
+  void set_observer(RunObserver* observer);
   void snapshot(DisplaySnapshot& out) const;
   // Changes whenever something that the monitor shows may have changed.
   uint64_t display_version() const;

@@ -97,19 +97,39 @@ RowLayout layout_of(const machine::DisplaySnapshot& s) {
   return {25, 16, 0};
 }
 
+constexpr uint8_t kRed = 2;  // the text colour code of attribute bits 5-7
+
+// The dots of a 16 x 16 box's two diagonals, two dots thick, inside its outline: line `gl` of the
+// glyph, the half that starts at dot `left` (0 or 8).
+unsigned cross_dots(int gl, int left) {
+  if (gl < 2 || gl > 13) return 0;
+  unsigned dots = 0;
+  for (int x = 0; x < 8; ++x) {
+    const int gx = left + x;
+    if (gx < 2 || gx > 13) continue;
+    if (gx == gl || gx == gl + 1 || gx == 15 - gl || gx == 14 - gl) dots |= 0x80u >> x;
+  }
+  return dots;
+}
+
 void draw_cell(const machine::DisplaySnapshot& s, const RowLayout& lay, const TextCell& cell,
-               int row, int col, Frame& frame) {
+               int row, int col, const FrameOptions& options, Frame& frame) {
   const uint8_t attr = cell.attr;
   const bool visible = attr & 0x01;
   const bool reverse = attr & 0x04;
-  const bool underline = attr & 0x08;
   const bool vline = (attr & 0x10) && s.vertical_line_mode;
   const Rgb colour = text_colour(attr);
   const GlyphLines glyph = visible ? glyph_lines(cell) : GlyphLines{nullptr, 0};
+  // The marking by shape: a red ■ crossed, other red text underlined.
+  const bool red = options.marks && visible && !reverse && (attr >> 5) == kRed;
+  const bool crossed = red && cell.ch == U'■' && cell.kind != CellKind::kSingle;
+  const bool underline = (attr & 0x08) || (red && !crossed && cell.ch != U' ');
+  const int half = cell.kind == CellKind::kKanjiRight ? 8 : 0;
   for (int l = 0; l < lay.height; ++l) {
     const int gl = l - lay.top;
     unsigned dots = 0;
     if (glyph.glyph && gl >= 0 && gl < 16) dots = glyph.glyph[gl * glyph.stride];
+    if (crossed) dots &= ~cross_dots(gl, half);
     if (underline && l == lay.height - 1) dots = 0xFF;
     if (vline) dots |= 0x08;
     if (reverse) dots ^= 0xFF;
@@ -132,7 +152,7 @@ void invert_cell(const RowLayout& lay, int row, int col, Frame& frame) {
   }
 }
 
-void draw_text(const machine::DisplaySnapshot& s, Frame& frame) {
+void draw_text(const machine::DisplaySnapshot& s, const FrameOptions& options, Frame& frame) {
   const RowLayout lay = layout_of(s);
   const int cursor_cell = s.cursor_offset / 2;
   const int cursor_row = cursor_cell / machine::kTextColumns;
@@ -140,7 +160,7 @@ void draw_text(const machine::DisplaySnapshot& s, Frame& frame) {
   for (int row = 0; row < lay.rows; ++row) {
     const TextRow cells = decode_text_row(s, row);
     for (int col = 0; col < machine::kTextColumns; ++col) {
-      draw_cell(s, lay, cells[col], row, col, frame);
+      draw_cell(s, lay, cells[col], row, col, options, frame);
     }
     if (s.cursor_shown && row == cursor_row) {
       invert_cell(lay, row, cursor_col, frame);
@@ -156,14 +176,15 @@ void draw_text(const machine::DisplaySnapshot& s, Frame& frame) {
 
 }  // namespace
 
-void render_frame(const machine::DisplaySnapshot& snapshot, Frame& frame) {
+void render_frame(const machine::DisplaySnapshot& snapshot, Frame& frame,
+                  const FrameOptions& options) {
   frame.rgb.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight * 3);
   if (snapshot.graphics_display) {
     draw_graphics(snapshot, frame);
   } else {
     std::fill(frame.rgb.begin(), frame.rgb.end(), uint8_t{0});
   }
-  if (snapshot.text_display) draw_text(snapshot, frame);
+  if (snapshot.text_display) draw_text(snapshot, options, frame);
 }
 
 }  // namespace render

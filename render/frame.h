@@ -38,6 +38,15 @@ struct Frame {
 //   16 lines in 25-row mode, 20 (2 blank, 16 glyph, 2 blank) in 20-row mode;
 // - the cursor, when shown, inverts the glyph lines of its cell (both cells of a two-cell
 //   character).
-void render_frame(const machine::DisplaySnapshot& snapshot, Frame& frame);
+// What the picture adds to the machine's own, for those who cannot tell its colours apart.
+struct FrameOptions {
+  // The marking told by shape as well as colour: a red ■ (a correct answer the user missed, after
+  // marking or with HELP) drawn as ⊠, its box crossed by the diagonals in the colour behind, and
+  // other red text (the failed verdict) underlined.
+  bool marks = false;
+};
+
+void render_frame(const machine::DisplaySnapshot& snapshot, Frame& frame,
+                  const FrameOptions& options = {});
 
 }  // namespace render

@@ -18,6 +18,8 @@ void drel_page_present(const uint8_t* rgba, int width, int height, int top, int 
 void drel_page_text(const uint32_t* chars, const uint8_t* attrs, int columns, int rows);
 // The buzzer went on or off at this emulated time (milliseconds since the run began).
 void drel_page_buzzer(int on, double emulated_ms);
+// The program marked a paper: its record, one line of JSON (UTF-8, without a line end).
+void drel_page_record(const char* line);
 // The program ended with this status; `console` is its console text (UTF-8) to show, or empty.
 void drel_page_ended(int status, const char* console);
 }

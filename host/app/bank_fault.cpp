@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "host/frontend/messages.h"
 #include "tools/drel_bank/bank_check.h"
@@ -40,7 +42,8 @@ std::string bank_fault_line(const std::string& path) {
   std::string contents;
   drel_bank::Text error;
   if (!drel_bank::read_whole_file(path, contents, error)) return {};
-  const drel_bank::CheckResult result = drel_bank::check_bank_file(contents);
+  const drel_bank::CheckResult result =
+      drel_bank::check_bank_file(std::make_shared<const std::string>(std::move(contents)));
   // drel-bank's messages in the language drel speaks, from drel-bank's catalogue.
   drel_bank::bind_messages();
   const bool japanese = std::strstr(tr(""), "Language: ja") != nullptr;

@@ -30,13 +30,13 @@ std::optional<machine::MachineConfig> machine_config(const HostOptions& options,
     vars.push_back(std::string("ZTDEF=") + ztdef);
   } else if (!environment_sets(options.env, "ZTDEF")) {
     UserSettings user = find_user_settings(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    if (!user.warning.empty()) std::fprintf(stderr, "drel: %s\n", user.warning.c_str());
+    if (!user.warning.empty()) print_message(user.warning);
     std::string dos, why;
     // A settings folder that MS-DOS cannot name is left unused, as the ones above.
     if (user.ztdef && to_dos_text("ZTDEF=" + *user.ztdef, tr("the variable"), dos, why)) {
       config.environment.push_back(dos);
     } else if (user.ztdef) {
-      std::fprintf(stderr, "drel: %s\n", why.c_str());
+      print_message(why);
     }
   }
   vars.insert(vars.end(), options.env.begin(), options.env.end());

@@ -1,126 +1,15 @@
 // drel: host options, then one front end runs the program on the emulated machine.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "base/exit_status.h"
-#include "host/app/bank_fault.h"
-#include "host/app/help_text.h"
-#include "host/app/machine_setup.h"
-#include "host/app/process_setup.h"
-#include "host/app/run_outputs.h"
-#include "host/app/run_report.h"
-#include "host/frontend/messages.h"
-#include "host/frontend/options.h"
-#include "host/headless/headless.h"
-#include "host/headless/key_script.h"
-#include "host/program/program.h"
+#include "host/app/drel_main.h"
 #include "host/terminal/terminal_frontend.h"
 #include "host/window/run_window.h"
-#include "machine/machine.h"
-
-namespace {
-
-using host::tr;
-
-int fail(const std::string& message, int status = host::kExitUsage) {
-  std::fprintf(stderr, "drel: %s\n", message.c_str());
-  return status;
-}
-
-// The help or the version on standard output; a write that fails is reported like any other.
-int print_text(const char* text) {
-  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-    return fail(std::string("cannot write standard output: ") + std::strerror(errno),
-                host::kExitCannotWrite);
-  }
-  return 0;
-}
-
-// The front end the options ask for: automatic is headless with a key script, the terminal when
-// drel runs in one, and none otherwise (with *error saying why).
-std::optional<host::Frontend> resolve_frontend(const host::HostOptions& options,
-                                               std::string* error) {
-  if (options.frontend != host::Frontend::automatic) return options.frontend;
-  if (options.keys) return host::Frontend::headless;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return host::Frontend::terminal;
-  *error =
-      tr("standard input and output are not a terminal: run drel in a terminal, or give "
-         "--keys=SCRIPT to run it headless");
-  return std::nullopt;
-}
-
-host::RunResult run_frontend(host::Frontend frontend, machine::Machine& machine,
-                             const host::HostOptions& options, host::KeyScript script,
-                             safe_file::Output& dump) {
-  // The program's main, started through the C runtime in host/program.cpp: the host's one way
-  // past the machine's host-facing side.
-  auto entry = [] { host::start_program(); };
-  switch (frontend) {
-    case host::Frontend::headless:
-      return host::run_headless(machine, entry, options, std::move(script), dump);
-    case host::Frontend::terminal:
-      return host::run_terminal(machine, entry, options.program_args, options.graphics);
-    case host::Frontend::window:
-      return host::run_window(machine, entry, options);
-    case host::Frontend::automatic:
-      break;  // resolved to one of the others before the run
-  }
-  return {};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-  if (!host::setup_process()) return host::kExitUsage;
-  host::init_messages();
-  host::ParsedOptions parsed = host::parse_host_options(argc, argv);
-  if (!parsed.error.empty()) return fail(parsed.error);
-  const host::HostOptions& options = parsed.options;
-  if (options.help) return print_text(tr(host::kHelpText));
-  if (options.version) {
-    return print_text(host::kVersionText);
-  }
-
-  host::KeyScript script;
-  if (options.keys) {
-    script = host::parse_key_script(*options.keys);
-    if (!script.error.empty()) return fail("--keys: " + script.error);
-  }
-
-  std::string error;
-  const std::optional<host::Frontend> frontend = resolve_frontend(options, &error);
-  if (!frontend) return fail(error);
-  error = host::unused_option(options, *frontend);
-  if (!error.empty()) return fail(error);
-  std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
-  if (!config) return fail(error);
-  // The program sees its arguments in Shift-JIS.
-  std::optional<std::vector<std::string>> dos_args =
-      host::dos_program_args(options.program_args, &error);
-  if (!dos_args) return fail(error);
-  parsed.options.program_args = std::move(*dos_args);
-
-  machine::Machine machine(*config);
-  // The dumps and the trace, opened before the program starts: a target that cannot be written
-  // stops drel at once.
-  host::RunOutputs outputs;
-  if (!outputs.open(options, *frontend == host::Frontend::headless, error)) {
-    return fail(error, host::kExitCannotWrite);
-  }
-  machine.set_trace(outputs.trace());
-
-  const host::RunResult result =
-      run_frontend(*frontend, machine, options, std::move(script), outputs.dump());
-  // After a faulty bank's messages: where drel-bank finds its first fault.
-  auto bank_fault = [&](int status) {
-    if (status != host::kExitBankRefused) return std::string();
-    return host::bank_fault_line(host::bank_read(machine.file_record()));
+  host::FrontEnds frontends;
+  frontends.terminal = [](machine::Machine& machine, const host::ProgramEntry& entry,
+                          const host::HostOptions& options) {
+    return host::run_terminal(machine, entry, options.program_args, options.graphics,
+                              options.marks);
   };
-  return host::report_run(machine, result, outputs, bank_fault);
+  frontends.window = host::run_window;
+  return host::drel_main(argc, argv, frontends);
 }

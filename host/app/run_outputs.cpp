@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/frontend/messages.h"
+
 namespace host {
 
 bool RunOutputs::open(const HostOptions& options, bool headless, std::string& error) {
@@ -24,7 +26,7 @@ int RunOutputs::finish(int status, bool other_failed) {
     if (!out->is_open()) continue;
     std::string error;
     if (!out->commit(error)) {
-      std::fprintf(stderr, "drel: %s\n", error.c_str());
+      print_message(error);
       failed = true;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/app/run_outputs.h"
 #include "host/frontend/run_result.h"
@@ -12,9 +13,9 @@ namespace host {
 
 // Says on standard error what the run's end needs said (the front end's error, a wait for a key
 // that no keyboard could answer, the program's screen messages after it failed on its own, and
-// then what `after_failure` gives for its status, when it is not empty), puts the outputs in
-// place and returns drel's exit status.
+// then, after a run that the program ended, the lines `after_run` gives for its status), puts
+// the outputs in place and returns drel's exit status.
 int report_run(const machine::Machine& machine, const RunResult& result, RunOutputs& outputs,
-               const std::function<std::string(int status)>& after_failure = {});
+               const std::function<std::vector<std::string>(int status)>& after_run = {});
 
 }  // namespace host

@@ -14,6 +14,10 @@ void init_messages();
 // The message in the user's language.
 const char* tr(const char* msgid) __attribute__((format_arg(1)));
 
+// "drel: LINE" on standard error, with every control and every byte that is not UTF-8 in it
+// shown as a visible mark (base/charset/visible_text.h): messages name outside data.
+void print_message(const std::string& line);
+
 // printf formatting of a (translated) message into a string.
 std::string format_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -45,8 +45,10 @@ bool parse_number(const std::string& text, int low, int high, int& n) {
 
 // Every host option, with the ones that take a value marked by "=".
 constexpr const char* kOptionNames[] = {
-    "--frontend=", "--keys=",  "--dump=",   "--png=",   "--trace=",    "--clock=", "--program-dir=",
-    "--env=",      "--scale=", "--aspect=", "--smooth", "--graphics=", "--help",   "--version",
+    "--frontend=", "--keys=",        "--dump=",     "--png=",    "--trace=",
+    "--clock=",    "--program-dir=", "--env=",      "--scale=",  "--aspect=",
+    "--smooth",    "--marks",        "--graphics=", "--help",    "--version",
+    "--history=",  "--progress",     "--review",    "--format=", "--xapi-actor=",
 };
 
 // Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
@@ -234,9 +236,30 @@ ParsedOptions parse_host_options(int argc, char** argv) {
         return parsed;
       }
       o.monitor_shape = value == "4:3";
+    } else if (take_value(arg, "--history", value)) {
+      if (value.empty()) {
+        parsed.error = tr("--history takes a file, or off");
+        return parsed;
+      }
+      o.history = value;
+    } else if (take_value(arg, "--format", value)) {
+      if (value != "text" && value != "json" && value != "csv" && value != "xapi") {
+        parsed.error =
+            format_message(tr("--format takes text, json, csv or xapi, not '%s'"), value.c_str());
+        return parsed;
+      }
+      o.format = value;
+    } else if (take_value(arg, "--xapi-actor", value)) {
+      o.xapi_actor = value;
+    } else if (arg == "--progress" || arg == "--review") {
+      (arg == "--progress" ? o.progress : o.review) = true;
+      o.given.push_back(arg);
     } else if (arg == "--smooth") {
       o.smooth = true;
       o.given.push_back("--smooth");
+    } else if (arg == "--marks") {
+      o.marks = true;
+      o.given.push_back("--marks");
     } else if (missing_value) {
       parsed.error = format_message(tr("%s needs a value: %s=VALUE or %s VALUE"), arg.c_str(),
                                     arg.c_str(), arg.c_str());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/graphics_mode.h"
+#include "host/frontend/graphics_request.h"
 #include "machine/config.h"
 
 namespace host {
@@ -26,8 +26,16 @@ struct HostOptions {
   std::vector<std::string> given;  // the options given, by name ("--keys", "--smooth")
   bool monitor_shape = false;      // window: the monitor's 4:3 instead of square pixels
   bool smooth = false;             // window: any size filled, sharp bilinear
+  bool marks = false;              // pictures: the marking told by shape as well as colour
   // Terminal front end: cells or pictures.
   GraphicsRequest graphics = GraphicsRequest::automatic;
+  // The learner's record: a history file, or "off" (none given: the default of the front end).
+  std::optional<std::string> history;
+  bool progress = false;  // print the learner's progress instead of running the drill
+  bool review = false;    // run a review paper composed from the record
+  // --format (with --progress): text, json, or the record itself as csv or xapi
+  std::string format = "text";
+  std::optional<std::string> xapi_actor;  // --xapi-actor (with --format=xapi)
   bool help = false;
   bool version = false;
   std::vector<std::string> program_args;

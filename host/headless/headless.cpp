@@ -10,8 +10,11 @@
 namespace host {
 
 HeadlessFrontend::HeadlessFrontend(KeyScript script, safe_file::Output& dump,
-                                   std::optional<std::string> png_pattern)
-    : script_(std::move(script)), dump_(dump), png_pattern_(std::move(png_pattern)) {}
+                                   std::optional<std::string> png_pattern, bool marks)
+    : script_(std::move(script)),
+      dump_(dump),
+      png_pattern_(std::move(png_pattern)),
+      marks_(marks) {}
 
 void HeadlessFrontend::idle(machine::Machine& machine) {
   while (next_ < script_.steps.size() && script_.steps[next_].dump) {
@@ -38,7 +41,7 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
   if (png_pattern_) {
     std::string path = numbered_path(*png_pattern_, dumps_);
     std::string why;
-    if (!write_dump_png(*snapshot, path, why) && error_.empty()) {
+    if (!write_dump_png(*snapshot, path, marks_, why) && error_.empty()) {
       error_ = why;
     }
   }
@@ -47,7 +50,7 @@ void HeadlessFrontend::take_dump(machine::Machine& machine) {
 RunResult run_headless(machine::Machine& machine, const std::function<void()>& entry,
                        const HostOptions& options, KeyScript script, safe_file::Output& dump) {
   RunResult result;
-  HeadlessFrontend headless(std::move(script), dump, options.png);
+  HeadlessFrontend headless(std::move(script), dump, options.png, options.marks);
   machine.set_host(&headless);
   result.status = machine.run(entry, options.program_args);
   machine.set_host(nullptr);

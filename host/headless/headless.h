@@ -17,9 +17,10 @@ namespace host {
 class HeadlessFrontend : public machine::HostHooks {
  public:
   // `dump` is an open output for the text dumps (its failures are reported when its owner commits
-  // it); `png_pattern` names the PNG files ("%d" = the dump's number).
+  // it); `png_pattern` names the PNG files ("%d" = the dump's number), drawn with the marking's
+  // shapes when `marks`.
   HeadlessFrontend(KeyScript script, safe_file::Output& dump,
-                   std::optional<std::string> png_pattern);
+                   std::optional<std::string> png_pattern, bool marks = false);
   void idle(machine::Machine& machine) override;
   // Set when a PNG could not be written.
   const std::string& error() const { return error_; }
@@ -33,6 +34,7 @@ class HeadlessFrontend : public machine::HostHooks {
   size_t next_ = 0;
   safe_file::Output& dump_;
   std::optional<std::string> png_pattern_;
+  bool marks_ = false;
   int dumps_ = 0;
   std::string error_;
   bool stopped_ = false;

@@ -5,10 +5,10 @@
 
 namespace host {
 
-bool write_dump_png(const machine::DisplaySnapshot& snapshot, const std::string& path,
+bool write_dump_png(const machine::DisplaySnapshot& snapshot, const std::string& path, bool marks,
                     std::string& why) {
   render::Frame frame;
-  render::render_frame(snapshot, frame);
+  render::render_frame(snapshot, frame, {marks});
   return write_png_file(frame, path, safe_file::Special::write_through, why);
 }
 

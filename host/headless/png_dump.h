@@ -7,7 +7,7 @@
 
 namespace host {
 
-bool write_dump_png(const machine::DisplaySnapshot& snapshot, const std::string& path,
+bool write_dump_png(const machine::DisplaySnapshot& snapshot, const std::string& path, bool marks,
                     std::string& why);
 
 }  // namespace host

@@ -5,7 +5,7 @@
 namespace host {
 
 bool write_dump_png(const machine::DisplaySnapshot& /*snapshot*/, const std::string& /*path*/,
-                    std::string& why) {
+                    bool /*marks*/, std::string& why) {
   why = "this build of drel writes no PNG files (use the native drel for --png)";
   return false;
 }

@@ -178,9 +178,10 @@ void GraphicsReplies::answer_csi(std::string_view params, char final_byte) {
   }
 }
 
-TerminalGraphics probe_graphics(int in_fd, int out_fd, int timeout_ms, std::string& other) {
+TerminalGraphics probe_graphics(int in_fd, int out_fd, int timeout_ms, std::string& other,
+                                std::string_view queries) {
   GraphicsReplies replies;
-  if (!write_all(out_fd, kGraphicsQueries)) return replies.result();
+  if (!write_all(out_fd, queries)) return replies.result();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!replies.result().answered) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -53,8 +53,10 @@ class GraphicsReplies {
   bool dropping_attributes_ = false;  // the answer being dropped began as ESC [ ?
 };
 
-// Sends the queries to `out_fd` and reads answers from `in_fd` (a terminal in raw mode) until the
-// device attributes come or `timeout_ms` have passed. Bytes that were no answer go to `other`.
-TerminalGraphics probe_graphics(int in_fd, int out_fd, int timeout_ms, std::string& other);
+// Sends the queries (`queries`, ended by the device attributes query) to `out_fd` and reads
+// answers from `in_fd` (a terminal in raw mode) until the device attributes come or `timeout_ms`
+// have passed. Bytes that were no answer go to `other`.
+TerminalGraphics probe_graphics(int in_fd, int out_fd, int timeout_ms, std::string& other,
+                                std::string_view queries = kGraphicsQueries);
 
 }  // namespace host

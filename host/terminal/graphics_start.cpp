@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/frontend/messages.h"
+#include "host/terminal/graphics_queries.h"
 #include "host/terminal/kitty_encoder.h"
 #include "host/terminal/picture_fit.h"
 #include "host/terminal/picture_writer.h"
@@ -34,10 +35,10 @@ Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std
       (term_name.rfind("linux", 0) == 0 || term_name == "dumb")) {
     return Graphics::cells;
   }
-  std::string others;
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
   const TerminalGraphics answers =
-      probe_graphics(STDIN_FILENO, STDOUT_FILENO, kGraphicsProbeMs, others);
-  typed += others;
+      ask_about_graphics(request, ws.ws_xpixel > 0 && ws.ws_ypixel > 0, typed);
   // What the request and the answers would draw with, were the terminal's numbers right.
   Graphics want = Graphics::cells;
   if (request == GraphicsRequest::sixel) {
@@ -50,8 +51,6 @@ Graphics start_graphics(TerminalFrontend& frontend, GraphicsRequest request, std
   }
   // Numbers that cannot be right are said (the user may wonder why there are no pictures);
   // numbers not said at all leave `auto` with cells quietly.
-  struct winsize ws {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
   note = unusable_sizes(answers, ws.ws_xpixel, ws.ws_ypixel, want);
   Graphics graphics = note.empty() ? want : Graphics::cells;
   if (request == GraphicsRequest::automatic && graphics != Graphics::cells) {

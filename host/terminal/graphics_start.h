@@ -10,10 +10,6 @@
 
 namespace host {
 
-// How long `auto` waits for the terminal's answers: enough for a terminal across a slow network,
-// short enough not to be noticed.
-inline constexpr int kGraphicsProbeMs = 500;
-
 // Asks the terminal on standard input and output (taken by the session) and sets the front end
 // up; the bytes that were no answer (keys typed meanwhile) are appended to `typed`. Returns what
 // it draws with; `note` says why it drew cells where pictures were asked for (a picture too

@@ -300,6 +300,13 @@ size_t KeyParser::parse_escape(std::string_view s, std::vector<KeyCode>& keys, b
   }
   if (s[1] == 'O') return parse_ss3(s, keys, complete);
   if (starts_control_string(s)) return parse_terminal_string(s, complete, overlong, drop_);
+  // Alt+1 ... Alt+9, Alt+0 (ESC and the digit, as most terminals send Alt+key): f·1 ... f·10,
+  // for the function keys a terminal or a desktop keeps for itself (F1 for help, F10 for the
+  // menu, media keys on laptops).
+  if (s[1] >= '0' && s[1] <= '9') {
+    keys.push_back(function_key(s[1] == '0' ? 10 : s[1] - '0', 0));
+    return 2;
+  }
   // ESC before another key (Alt+key, or two keys typed quickly): the ESC key on its own.
   return lone_esc(keys);
 }

@@ -31,8 +31,14 @@ constexpr int kBiosBuffer = 16;  // keys the keyboard BIOS holds
 constexpr int kNeedColumns = machine::kTextColumns;
 constexpr int kNeedRows = machine::kTextRows;
 
+// 80 x 24 shows the screen while its last row holds no text (the drill's sheet), 80 x 25 always.
 std::string too_small_message(int columns, int rows) {
-  return format_message(tr("drel needs 80 x 25 or more; this terminal is %d x %d"), columns, rows);
+  if (columns >= kNeedColumns && rows == kNeedRows - 1) {
+    return format_message(
+        tr("drel needs 80 x 25 while the screen's last row holds text; this terminal is %d x %d"),
+        columns, rows);
+  }
+  return format_message(tr("drel needs 80 x 24 or more; this terminal is %d x %d"), columns, rows);
 }
 
 std::string too_few_pixels_message(int width, int height) {
@@ -188,7 +194,7 @@ void TerminalFrontend::render_picture(machine::Machine& machine, bool repaint) {
   auto snapshot = std::make_unique<machine::DisplaySnapshot>();
   machine.snapshot(*snapshot);
   auto frame = std::make_unique<render::Frame>();
-  render::render_frame(*snapshot, *frame);
+  render::render_frame(*snapshot, *frame, {marks_});
   emit(picture_->update(*frame, area_));
   drawn_ = true;
 }
@@ -231,7 +237,7 @@ void TerminalFrontend::wait_for_input(int timeout_ms) {
 }
 
 RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
-                       const std::vector<std::string>& args, GraphicsRequest graphics) {
+                       const std::vector<std::string>& args, GraphicsRequest graphics, bool marks) {
   RunResult run;
   // What the terminal is, before it is taken: one that cannot place its cursor is refused.
   KeyParser parser;
@@ -254,10 +260,15 @@ RunResult run_terminal(machine::Machine& machine, const std::function<void()>& e
   const ColourMode mode = colour_mode_for(colorterm ? colorterm : "", term ? term : "", colors,
                                           std::getenv("NO_COLOR") != nullptr);
   TerminalFrontend frontend(mode, std::move(output), std::move(parser));
+  frontend.set_marks(marks);
   // The width probe first, then the graphics probe: the terminal answers in order, so cursor
   // reports too late for the first are among what the second read before its answers ended.
+  // Pictures asked for by name have no use for the width of characters: not asked, so that the
+  // first picture comes at once.
   std::string typed;
-  const AmbiguousWidth width = probe_ambiguous_width(kProbeMs, typed);
+  const bool pictures = graphics == GraphicsRequest::sixel || graphics == GraphicsRequest::kitty;
+  const AmbiguousWidth width =
+      pictures ? AmbiguousWidth::unknown : probe_ambiguous_width(kProbeMs, typed);
   std::string typed_later;
   std::string note;
   start_graphics(frontend, graphics, typed_later, note);

@@ -32,6 +32,8 @@ class TerminalFrontend : public machine::HostHooks {
   void feed_keys(std::string_view bytes);
   void idle(machine::Machine& machine) override;
   void set_ambiguous_width(AmbiguousWidth width) { writer_.set_ambiguous_width(width); }
+  // Pictures drawn with the marking's shapes (render::FrameOptions).
+  void set_marks(bool marks) { marks_ = marks; }
   // True when the run ended from outside (a signal, or the terminal went away).
   bool stopped() const { return stopped_; }
 
@@ -58,14 +60,16 @@ class TerminalFrontend : public machine::HostHooks {
   int columns_ = 0, rows_ = 0;
   bool hung_up_ = false;
   bool stopped_ = false;
+  bool marks_ = false;
 };
 
 // Takes the terminal, runs the program on the machine with this front end and hands the
 // terminal back, however the run ends. `graphics` says whether the screen is shown as cells or as
-// pictures (automatic: as the terminal's answers allow). Stopped by the host after a signal or a
-// hang-up; an error (status kExitUsage) when the terminal cannot be taken.
+// pictures (automatic: as the terminal's answers allow); `marks`: pictures tell the marking by
+// shape too (cells do so always, by underline). Stopped by the host after a signal or a hang-up;
+// an error (status kExitUsage) when the terminal cannot be taken.
 RunResult run_terminal(machine::Machine& machine, const std::function<void()>& entry,
                        const std::vector<std::string>& args,
-                       GraphicsRequest graphics = GraphicsRequest::cells);
+                       GraphicsRequest graphics = GraphicsRequest::cells, bool marks = false);
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "host/terminal/terminal_session.h"
 
+#include "base/safe_file.h"
+
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -91,11 +93,13 @@ void on_end_signal(int sig, siginfo_t* info, void*) {
     return;
   }
   hand_back();
+  safe_file::remove_temporaries();
   _exit(exit_status_for_signal(sig));
 }
 
 void on_crash(int sig) {
   if (g_active) hand_back();
+  safe_file::remove_temporaries();
   g_active = 0;
   // On to what would have happened without us (the default action, or a sanitizer's report).
   sigaction(sig, &g_previous[sig], nullptr);

@@ -55,7 +55,8 @@ RunResult run_sdl_window(machine::Machine& machine, const std::function<void()>&
   if (const char* path = std::getenv(kReadbackVariable); path && *path) readback = path;
   RunResult result;
   {
-    WindowFrontend window(options.scale, readback, {options.monitor_shape, options.smooth});
+    WindowFrontend window(options.scale, readback,
+                          {options.monitor_shape, options.smooth, options.marks});
     std::string why;
     if (!window.open(&why)) {
       SDL_Quit();

@@ -41,6 +41,13 @@ WindowFrontend::~WindowFrontend() {
 
 bool WindowFrontend::open(std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640 x 400 frame, drawn only when it changes, needs no GPU: SDL's software renderer, and the
+  // window's surface without OpenGL behind it. On a display without a GPU SDL would otherwise
+  // pick OpenGL over a software rasteriser (llvmpipe: libLLVM mapped, a thread per core, about
+  // 110 MB) for the same pixels; with these, about 19 MB and two threads. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int height = view_.monitor_shape ? render::kFrameWidth * 3 / 4 : render::kFrameHeight;
   // Hidden until it is complete: the renderer may have SDL make the window anew (for OpenGL),
   // and a desktop should only ever see the window that stays.
@@ -174,7 +181,7 @@ void WindowFrontend::feed(machine::Machine& machine) {
 void WindowFrontend::present(machine::Machine& machine) {
   if (shown_version_ != machine.display_version()) {
     machine.snapshot(*snapshot_);
-    render::render_frame(*snapshot_, frame_);
+    render::render_frame(*snapshot_, frame_, {view_.marks});
     SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), render::kFrameWidth * 3);
     shown_version_ = machine.display_version();
   }

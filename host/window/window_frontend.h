@@ -31,6 +31,8 @@ struct WindowView {
   // Any window size filled with the picture's shape, scaled sharp bilinear, instead of the
   // largest whole scale letterboxed. The monitor's shape is always scaled so.
   bool smooth = false;
+  // The marking told by shape as well as colour (render::FrameOptions).
+  bool marks = false;
 };
 
 class WindowFrontend : public machine::HostHooks {

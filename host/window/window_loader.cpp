@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/exit_status.h"
-#include "host/frontend/program_dir.h"
+#include "base/installed_path.h"
 #include "host/window/run_window.h"
 #include "host/window/window_module.h"
 
@@ -21,8 +21,8 @@ RunResult cannot_load(const std::string& why) {
 
 RunResult run_window(machine::Machine& machine, const std::function<void()>& entry,
                      const HostOptions& options) {
-  const std::string path = installed_path(DREL_WINDOW_MODULE_IN_BUILD, DREL_WINDOW_MODULE_FROM_BIN,
-                                          DREL_WINDOW_MODULE_INSTALLED);
+  const std::string path = base::installed_path(
+      DREL_WINDOW_MODULE_IN_BUILD, DREL_WINDOW_MODULE_FROM_BIN, DREL_WINDOW_MODULE_INSTALLED);
   // Held to the end of the process: SDL's libraries may still have threads and handlers.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {

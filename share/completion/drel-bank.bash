@@ -2,7 +2,7 @@
 _drel_bank() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands='new build check list source show package help'
+  local commands='new build check list source fix show package help'
   # readline splits "--name=value" at "=": complete the value as after "--name value".
   if [[ $cur == = ]]; then
     cur=''
@@ -50,6 +50,7 @@ _drel_bank() {
     check) options='--strict --format --help' ;;
     build) options='-o --output --no-wrap --format --help' ;;
     source) options='-o --output --warnings --help' ;;
+    fix) options='-o --output --help' ;;
     show) options='--question --variant --set --warnings --help' ;;
     package) options='-o --output --def --title --scorm --site --help' ;;
     help)

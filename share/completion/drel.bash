@@ -35,6 +35,11 @@ _drel() {
       --scale) COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8' -- "$cur")) ;;
       --aspect) COMPREPLY=($(compgen -W 'square 4:3' -- "$cur")) ;;
       --graphics) COMPREPLY=($(compgen -W 'auto cells sixel kitty' -- "$cur")) ;;
+      --format) COMPREPLY=($(compgen -W 'text json csv xapi' -- "$cur")) ;;
+      --history)
+        COMPREPLY=($(compgen -f -- "$cur") $(compgen -W 'off' -- "$cur"))
+        compopt -o filenames 2>/dev/null
+        ;;
       *) COMPREPLY=() ;;
     esac
     [[ -n $prefix ]] && COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
@@ -43,7 +48,7 @@ _drel() {
   case $cur in
     -*)
       COMPREPLY=($(compgen -W '--frontend= --keys= --dump= --png= --trace= --clock=
-        --program-dir= --env= --scale= --aspect= --smooth --graphics= --help --version -h -V
+        --program-dir= --env= --scale= --aspect= --smooth --marks --graphics= --history= --progress --format= --xapi-actor= --review --help --version -h -V
         --' -- "$cur"))
       [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       ;;

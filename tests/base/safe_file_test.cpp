@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -246,6 +247,178 @@ TEST(SafeFile, ANewFileNeverTakesTheNameOfAnother) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"shot.png"});
   EXPECT_FALSE(out.open_new(path, error));
   EXPECT_EQ(out.error_number(), EEXIST);
+}
+
+// Runs `body` in a child as an ordinary user (nobody, when the tests run as root, with the
+// folder opened to it): the permission checks are the kernel's, which root passes.
+template <typename Body>
+int as_ordinary_user(const TempFolder& dir, Body body) {
+  chmod(dir.path().c_str(), 0777);
+  return in_child([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 20;
+    return body();
+  });
+}
+
+// Where the shell's `>` would be refused, or where a new file in the old one's place would lose
+// something of it (its attributes, its other names, its owner), the file is refused and left as
+// it was, with the reason; a folder that cannot be written is named as the fault.
+TEST(SafeFile, WhatTheUserMayNotWriteOrWouldLoseIsRefused) {
+  TempFolder dir;
+  const std::string read_only = dir.write("ro.txt", "read-only").string();
+  chmod(read_only.c_str(), 0444);
+  fs::create_directory(dir.path() / "closed");
+  const std::string in_closed = dir.write("closed/w.txt", "writable").string();
+  chmod(in_closed.c_str(), 0666);
+  chmod((dir.path() / "closed").c_str(), 0555);
+  const std::string linked = dir.write("linked.txt", "two names").string();
+  fs::create_hard_link(linked, dir.path() / "other_name.txt");
+  chmod(linked.c_str(), 0666);
+  const std::string theirs = dir.write("theirs.txt", "root's").string();
+  chmod(theirs.c_str(), 0666);
+  struct Case {
+    std::string path, reason, kept;
+  };
+  const std::vector<Case> cases = {
+      {read_only, std::strerror(EACCES), "read-only"},
+      {in_closed,
+       "its folder " + dir.host_path("closed") + " cannot be written: " + std::strerror(EACCES),
+       "writable"},
+      {dir.host_path("closed/new.txt"),
+       "its folder " + dir.host_path("closed") + " cannot be written: " + std::strerror(EACCES),
+       ""},
+      {linked, "it has 2 names (hard links)", "two names"},
+  };
+  const int status = as_ordinary_user(dir, [&] {
+    int failed = 0;
+    for (const Case& c : cases) {
+      std::string error;
+      if (safe_file::write_file(c.path, "replaced", Special::write_through, error) ||
+          error.find("cannot write " + c.path + ": " + c.reason) != 0) {
+        std::fprintf(stderr, "%s: %s\n", c.path.c_str(), error.c_str());
+        ++failed;
+      }
+    }
+    // A file of root's that everyone may write: a new file in its place would be nobody's.
+    std::string error;
+    if (geteuid() != 0 && getuid() == 65534 &&
+        (safe_file::write_file(theirs, "replaced", Special::write_through, error) ||
+         error.find("belongs to another user") == std::string::npos)) {
+      std::fprintf(stderr, "%s: %s\n", theirs.c_str(), error.c_str());
+      ++failed;
+    }
+    return failed;
+  });
+  chmod((dir.path() / "closed").c_str(), 0755);
+  EXPECT_EQ(status, 0);
+  for (const Case& c : cases) {
+    if (!c.kept.empty()) {
+      EXPECT_EQ(dir.read(c.path.substr(dir.path().string().size() + 1)), c.kept);
+    }
+  }
+  EXPECT_EQ(dir.read("theirs.txt"), "root's");
+  EXPECT_EQ(dir.read("other_name.txt"), "two names");
+  EXPECT_EQ(names_in(dir.path() / "closed"), std::vector<std::string>{"w.txt"});
+  EXPECT_EQ(
+      names_in(dir.path()),
+      (std::vector<std::string>{"closed", "linked.txt", "other_name.txt", "ro.txt", "theirs.txt"}));
+}
+
+// A replaced file keeps its extended attributes, and with them its ACL.
+TEST(SafeFile, AReplacedFileKeepsItsExtendedAttributesAndAcl) {
+  TempFolder dir;
+  const std::string path = dir.write("bank.txt", "old").string();
+  if (setxattr(path.c_str(), "user.origin", "editor", 6, 0) != 0) {
+    GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+  }
+  // An ACL in the kernel's form: version 2, then (tag, permissions, id) entries: the owner rw,
+  // user 65534 r, the group r, the mask r, others r.
+  struct Entry {
+    uint16_t tag, perm;
+    uint32_t id;
+  };
+  struct {
+    uint32_t version = 2;
+    Entry entries[5] = {
+        {0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 4, ~0u}};
+  } acl;
+  const bool have_acl = setxattr(path.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
+  std::string error;
+  ASSERT_TRUE(safe_file::write_file(path, "new", Special::write_through, error)) << error;
+  EXPECT_EQ(dir.read("bank.txt"), "new");
+  char value[64] = {};
+  EXPECT_EQ(getxattr(path.c_str(), "user.origin", value, sizeof value), 6);
+  EXPECT_STREQ(value, "editor");
+  if (have_acl) {
+    decltype(acl) got;
+    EXPECT_EQ(getxattr(path.c_str(), "system.posix_acl_access", &got, sizeof got),
+              static_cast<ssize_t>(sizeof acl));
+    EXPECT_EQ(got.entries[1].id, 65534u);
+  }
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"bank.txt"});
+}
+
+// The temporary file goes whatever happens meanwhile: its folder moved away (the write is refused
+// then, rather than landing where nobody asked) or a signal that ends the program.
+TEST(SafeFile, NoTemporaryFileIsLeftWhenTheFolderMovesOrASignalEndsTheProgram) {
+  TempFolder dir;
+  fs::create_directory(dir.path() / "out");
+  const std::string path = dir.host_path("out/t.txt");
+  {
+    safe_file::Output out;
+    std::string error;
+    ASSERT_TRUE(out.open(path, Special::write_through, error)) << error;
+    out.write("trace");
+    fs::rename(dir.path() / "out", dir.path() / "out.old");
+    fs::create_directory(dir.path() / "out");
+    EXPECT_FALSE(out.commit(error));
+    EXPECT_NE(error.find("its folder " + dir.host_path("out") + " was moved or replaced"),
+              std::string::npos)
+        << error;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path() / "out.old"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    const int status = in_child([&] {
+      safe_file::Output out;
+      std::string error;
+      if (!out.open(path, Special::write_through, error)) return 10;
+      out.write(std::string(100000, 'x'));
+      out.flush();
+      raise(sig);
+      return 11;
+    });
+    EXPECT_EQ(status, 128 + sig);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+  }
+}
+
+// Outputs are checked against inputs and each other by what they are, not by how they are named.
+TEST(SafeFile, TheSameFileByAnyName) {
+  TempFolder dir;
+  const std::string bank = dir.write("bank.txt", "bank").string();
+  dir.write("other.txt", "other");
+  fs::create_symlink(bank, dir.path() / "link.txt");
+  fs::create_hard_link(bank, dir.path() / "hard.txt");
+  fs::create_directory(dir.path() / "sub");
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {bank, bank, true},
+      {bank, dir.host_path("link.txt"), true},
+      {bank, dir.host_path("hard.txt"), true},
+      {bank, dir.host_path("sub/../bank.txt"), true},
+      {bank, dir.host_path("other.txt"), false},
+      {dir.host_path("new.txt"), dir.host_path("sub/../new.txt"), true},
+      {dir.host_path("new.txt"), dir.host_path("new2.txt"), false},
+      {dir.host_path("new.txt"), bank, false},
+      {"/dev/null", "/dev/null", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(safe_file::same_file(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include "base/exit_status.h"
 #include "tests/support/drel_binary.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/terminal_columns.h"
 
 namespace {
 
@@ -89,6 +93,23 @@ TEST(DrelBinary, MessagesInTheLanguageOfTheLocale) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+}
+
+// The system's reason for a failure in the user's language too, as the C library says it under
+// that locale, never as question marks.
+TEST(DrelBinary, SystemReasonsInTheLanguageOfTheLocale) {
+  if (!have_japanese_locale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  ASSERT_NE(japanese, static_cast<locale_t>(0));
+  const std::string reason = strerror_l(ENOENT, japanese);
+  freelocale(japanese);
+  for (const char* env : {"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8"}) {
+    test_support::DrelRun run =
+        run_drel({"--keys=dump,esc", "--dump=/nonexistent/x.txt"}, {"LC_ALL", env});
+    EXPECT_EQ(run.status, 5) << env;
+    EXPECT_EQ(run.err, "drel: cannot write /nonexistent/x.txt: " + reason + "\n") << env;
+    EXPECT_EQ(run.err.find('?'), std::string::npos) << run.err;
   }
 }
 
@@ -220,8 +241,10 @@ TEST(DrelBinary, JapaneseFileAndFolderNames) {
 TEST(DrelBinary, AFaultyBankIsPlacedByDrelBanksRules) {
   test_support::TempFolder folder;
   std::ifstream sample(std::string(DREL_SOURCE_DATA_DIR) + "/Drel.txt", std::ios::binary);
-  std::string bank((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bank.size(), 3 * 42u);
+  const std::string original((std::istreambuf_iterator<char>(sample)),
+                             std::istreambuf_iterator<char>());
+  ASSERT_GT(original.size(), 9 * 42u);
+  std::string bank = original;
   bank.erase(2 * 42 + 10, 1);  // line 3 one byte short
   const std::string path = folder.write("faulty.txt", bank).string();
   struct Case {
@@ -243,6 +266,19 @@ TEST(DrelBinary, AFaultyBankIsPlacedByDrelBanksRules) {
     EXPECT_EQ(run.err.find('\n', at), run.err.size() - 1) << run.err;
     EXPECT_NE(run.err.find("drel-bank check " + path, at), std::string::npos) << run.err;
   }
+  // The first error, not the first finding: a warning before it (answer 0 on line 7) is passed
+  // over.
+  std::string warned = original;
+  ASSERT_EQ(warned.substr(6 * 42, 6), "?Q01.3");
+  warned[6 * 42 + 5] = '0';
+  warned.erase(8 * 42 + 10, 1);  // line 9 one byte short
+  const std::string warned_path = folder.write("warned.txt", warned).string();
+  test_support::DrelRun first_error =
+      run_drel({"--keys=space,space", "/F" + warned_path}, {"LC_ALL=C"});
+  EXPECT_EQ(first_error.status, 1) << first_error.err;
+  EXPECT_NE(first_error.err.find("drel: " + warned_path + ":9:40: error: "), std::string::npos)
+      << first_error.err;
+  EXPECT_EQ(first_error.err.find("warning"), std::string::npos) << first_error.err;
   // A bank that cannot be opened has no line to name.
   test_support::DrelRun missing = run_drel({"--keys=space", "/F" + folder.host_path("none.txt")});
   EXPECT_EQ(missing.status, 1);
@@ -287,6 +323,94 @@ TEST(DrelBinary, AFaultyBanksLineNamesTheFileTheDrillRead) {
       run_drel({"--keys=space,space", "/Fmy bank.txt"}, {"LC_ALL=C"}, in_folder);
   EXPECT_NE(run.err.find("drel: my:1:"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("drel-bank check my)\n"), std::string::npos) << run.err;
+}
+
+// After the drill's own messages (which stay as they are), drel's line for every way a run
+// starts on another bank or settings than meant, in both languages; nothing when all is well.
+TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) {
+  test_support::TempFolder folder;
+  std::ifstream sample(std::string(DREL_SOURCE_DATA_DIR) + "/Drel.txt", std::ios::binary);
+  std::string bank((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  std::string lf;
+  for (char c : bank) {
+    if (c != '\r') lf += c;
+  }
+  folder.write("lf.txt", lf);
+  folder.write("ZT.def", "BACK_COLOR_G 99\r\n");
+  folder.write("my.txt", bank);
+  test_support::ChildSetup in_folder;
+  in_folder.cwd = folder.path().string();
+  const std::string ztdef = "--env=ZTDEF=C:" + folder.path().string();
+  const std::string long_name = "/F" + std::string(85, 'a') + ".txt";
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    int status;
+    std::string line;  // a line of standard error; empty: no line of drel's
+  } cases[] = {
+      {{"/Fnone.txt"}, "C", 1, "drel: none.txt: cannot open: No such file or directory\n"},
+      {{"/Fnone.txt"}, "ja_JP.UTF-8", 1, "drel: none.txt が開けません: "},
+      {{long_name},
+       "C",
+       1,
+       "drel: the bank's path is 89 bytes long in MS-DOS's Shift-JIS: the drill takes at most "
+       "81, so it opened no bank (name it from a nearer folder)\n"},
+      {{"/Flf.txt"},
+       "C",
+       0,
+       "drel: lf.txt: its lines end in LF alone, so the drill showed text from the wrong places "
+       "(drel-bank fix lf.txt -o FIXED writes them with CR LF)\n"},
+      {{"/Flf.txt"}, "ja_JP.UTF-8", 0, "drel: lf.txt は行末が LF だけなので"},
+      {{"my.txt"}, "C", 0, "drel: the drill ignored \"my.txt\": did you mean /Fmy.txt?\n"},
+      {{"my.txt"},
+       "ja_JP.UTF-8",
+       0,
+       "drel: Drel は \"my.txt\" を無視しました (/Fmy.txt のことですか?)"},
+      {{"-x", "/Q1"},
+       "C",
+       0,
+       "drel: the drill ignored the unknown option \"-x\" (it takes /F, /Q, /@, /D and /G; "
+       "drel --help lists them)\n"},
+      {{ztdef},
+       "C",
+       0,
+       "drel: ZT.def:1:13: warning: BACK_COLOR_G 99 is outside 0 to 15: the program takes it as "
+       "it is, and shows another colour than one of the range (every finding: drel-bank check "
+       "ZT.def)\n"},
+      {{"/Fmy.txt", "/Q2", "/G"}, "C", 0, ""},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.locale) != "C" && !have_japanese_locale()) continue;
+    std::vector<std::string> args = {"--keys=esc"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const test_support::DrelRun run =
+        run_drel(args, {std::string("LC_ALL=") + c.locale}, in_folder);
+    SCOPED_TRACE(c.args[0] + " " + c.locale);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.line.empty()) {
+      EXPECT_EQ(run.err.find("drel: "), std::string::npos) << run.err;
+    } else {
+      EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    }
+  }
+}
+
+// The help fits a terminal of 80 columns, in both languages.
+TEST(DrelBinary, HelpFitsEightyColumns) {
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=ja_JP.UTF-8"}) {
+    if (std::string(locale) != "LC_ALL=C" && !have_japanese_locale()) continue;
+    const test_support::DrelRun run = run_drel({"--help"}, {locale});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    int row = 0;
+    while (std::getline(lines, line)) {
+      ++row;
+      EXPECT_LE(test_support::terminal_columns(line), 80)
+          << locale << " line " << row << ": " << line;
+    }
+    EXPECT_GT(row, 50) << locale;
+  }
 }
 
 TEST(DrelBinary, HelpAndVersion) {
@@ -461,6 +585,31 @@ TEST(DrelBinary, HelpAndVersionOnAFullStandardOutputAreAFailedWrite) {
     EXPECT_NE(run.err.find("drel: cannot write standard output: "), std::string::npos)
         << option << ": " << run.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// --marks draws the marked paper's PNG with the marking's shapes; the first screen, which has
+// no red, is the same picture.
+TEST(DrelBinary, MarksChangeOnlyTheMarkingInThePictures) {
+  test_support::TempFolder folder;
+  for (const char* name : {"plain", "marks"}) {
+    std::vector<std::string> args = {"--keys=dump,2,a,dump", "--dump=/dev/null",
+                                     "--png=" + (folder.path() / name).string() + "%d.png",
+                                     "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"};
+    if (std::string(name) == "marks") args.insert(args.begin(), "--marks");
+    EXPECT_EQ(run_drel(args).status, 3);
+  }
+  EXPECT_EQ(file_bytes(folder.path() / "plain1.png"), file_bytes(folder.path() / "marks1.png"));
+  EXPECT_NE(file_bytes(folder.path() / "plain2.png"), file_bytes(folder.path() / "marks2.png"));
+  EXPECT_FALSE(file_bytes(folder.path() / "marks2.png").empty());
 }
 
 }  // namespace

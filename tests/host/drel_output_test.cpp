@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,100 @@ TEST(DrelOutput, AClosedStandardDescriptorIsNeverTakenByAFile) {
     const std::string trace = dir.read("trace.txt");
     EXPECT_FALSE(trace.empty());
     EXPECT_EQ(trace.find("drel:"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An output that is the same file as an input of the run, or as another output, by any name:
+// refused before anything runs (status 2, one line naming both), and every file left as it was.
+TEST(DrelOutput, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeTheRun) {
+  TempFolder dir;
+  const std::string bank =
+      dir.write("mybank.txt", read_whole(DREL_SOURCE_DATA_DIR "/Drel.txt")).string();
+  const std::string definitions = dir.write("defs/ZT.def", "LINE_COLOR 7\r\n").string();
+  fs::create_symlink(bank, dir.path() / "link.txt");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string says;
+  };
+  const std::string f = "/F" + bank;
+  const Case cases[] = {
+      {{f, "--keys=dump,esc", "--dump=" + bank},
+       {},
+       "--dump=" + bank + " names the same file as the bank"},
+      {{f, "--keys=esc", "--trace=" + bank}, {}, "names the same file as the bank " + bank},
+      {{f, "--keys=dump,esc", "--dump=" + dir.host_path("link.txt")}, {}, "as the bank"},
+      {{f, "--keys=dump,esc", "--png=" + bank}, {}, "--png=" + bank},
+      {{"--keys=esc", "--trace=" + definitions},
+       {"ZTDEF=" + dir.host_path("defs")},
+       "names the same file as the definition file " + definitions},
+      {{"--keys=dump,esc", "--dump=" + dir.host_path("x"), "--trace=" + dir.host_path("x")},
+       {},
+       "--dump=" + dir.host_path("x") + " and --trace=" + dir.host_path("x") +
+           " name the same file"},
+      {{"--keys=dump,esc", "--dump=" + dir.host_path("x.png"), "--png=" + dir.host_path("x.png")},
+       {},
+       "name the same file: nothing was run"},
+      {{"--keys=dump,dump,esc", "--dump=" + dir.host_path("x2.png"),
+        "--png=" + dir.host_path("x%d.png")},
+       {},
+       "name the same file"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(kDirectory);
+    const test_support::DrelRun run = run_drel(args, c.env);
+    EXPECT_EQ(run.status, 2) << c.says << "\n" << run.err;
+    EXPECT_EQ(run.err.rfind("drel: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(dir.read("mybank.txt"), read_whole(DREL_SOURCE_DATA_DIR "/Drel.txt"));
+  EXPECT_EQ(dir.read("defs/ZT.def"), "LINE_COLOR 7\r\n");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"defs", "link.txt", "mybank.txt"}));
+}
+
+// Every message that names outside data (arguments, options, variables, file names) shows a
+// control and a sequence that is not UTF-8 as visible marks: nothing reaches the terminal raw.
+TEST(DrelOutput, MessagesShowOutsideDataVisibly) {
+  const std::string planted = "\x1b]0;x\x07\xED\xA0\x80";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--keys=esc", "/F" + planted},
+      {"--bogus" + planted},
+      {"--clock=" + planted},
+      {"--env=" + planted},
+      {"--keys=esc", "--program-dir=/nonexistent/" + planted},
+      {"--keys=dump", "--dump=/nonexistent/" + planted},
+      {"--keys=esc", "--trace=/nonexistent/" + planted},
+      {"--keys=" + planted},
+      {"--graphics=" + planted},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const test_support::DrelRun run = run_drel(args, {"ZTDEF"});
+    EXPECT_NE(run.status, 0) << args.back();
+    EXPECT_FALSE(run.err.empty()) << args.back();
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\xED\xA0\x80"), std::string::npos) << run.err;
+  }
+  // An argument and a variable that MS-DOS cannot write (bytes that are not UTF-8 are taken as
+  // Shift-JIS already): said with the control shown.
+  for (const auto& [args, env] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--keys=esc", kDirectory, "/F\x1b]0;x\x07😀"}, "ZTDEF"},
+           {{"--keys=esc", kDirectory}, "ZTDEF=C:\\\x1b]0;x\x07😀"}}) {
+    const test_support::DrelRun run = run_drel(args, {env});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("␛]0;x␇😀' holds a character that MS-DOS"), std::string::npos) << run.err;
   }
 }
 

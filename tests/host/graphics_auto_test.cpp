@@ -73,9 +73,9 @@ class PtyDrel {
   }
 
   // Reads what drel writes until `text` is among it, up to `seconds`; false if it never came.
-  bool read_until(const std::string& text, double seconds) {
+  bool read_until(const std::string& text, double seconds, size_t from = 0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (output.find(text) == std::string::npos) {
+    while (output.find(text, from) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                             deadline - std::chrono::steady_clock::now())
                             .count();
@@ -152,6 +152,11 @@ TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
                  {c.note ? "LC_ALL=ja_JP.UTF-8" : "LC_ALL=C.UTF-8"});
     ASSERT_TRUE(drel.read_until("\x1b[c", 20)) << "no device attributes query";
     if (!c.answer.empty()) drel.type(c.answer);
+    if (c.answer == kSixelTerminal) {
+      // Asked again, about its sixel images.
+      ASSERT_TRUE(drel.read_until("\x1b[c", 20, drel.output.find("\x1b[c") + 1));
+      drel.type("\x1b[?1;0;256S\x1b[?2;0;1000;1000S" + c.answer);
+    }
     // The first screen: an image, or the cells' text.
     const bool pictures = !c.picture.empty();
     ASSERT_TRUE(drel.read_until(pictures ? c.picture : "解答欄", 20)) << drel.output.size();
@@ -161,6 +166,9 @@ TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
       EXPECT_EQ(drel.output.find("\x1bP"), std::string::npos);
       EXPECT_EQ(drel.output.find("\x1b_Ga="), std::string::npos);
     }
+    // Only a terminal that is not kitty and lists sixel is asked about sixel images.
+    const bool sixel_asked = drel.output.find("\x1b[?1;1;0S") != std::string::npos;
+    EXPECT_EQ(sixel_asked, c.answer == kSixelTerminal) << "sixel queries";
     drel.type("q");
     EXPECT_EQ(drel.finish(), 0);
     if (c.note) {
@@ -308,6 +316,63 @@ TEST(GraphicsAuto, AmbiguousCharactersDrawnWideLinesThroughTheLineDrawingSet) {
   }
   drel.type("q");
   EXPECT_EQ(drel.finish(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A mode asked for by name asks the terminal only what it needs, none of it when the kernel knows
+// the terminal's pixels (kitty), and never the width of characters; a silent terminal gets its
+// first picture after a short wait.
+TEST(GraphicsAuto, ForcedModesAskOnlyWhatTheyNeed) {
+  struct Case {
+    const char* option;
+    Size size;
+    std::vector<std::string> asked, not_asked;
+    std::string picture;
+  };
+  const std::string kitty_query = "\x1b_Gi=31,";
+  for (const Case& c : std::vector<Case>{
+           {"--graphics=sixel",
+            {},
+            {"\x1b[?1;1;0S", "\x1b[?2;4;0S", "\x1b[c"},
+            {kitty_query, "\x1b[16t", "\x1b[6n"},
+            "\x1bP0;1;0q"},
+           {"--graphics=sixel",
+            {80, 25, 0, 0},
+            {"\x1b[?1;1;0S", "\x1b[16t", "\x1b[14t", "\x1b[c"},
+            {kitty_query, "\x1b[6n"},
+            "\x1bP0;1;0q"},
+           {"--graphics=kitty",
+            {},
+            {},
+            {kitty_query, "\x1b[c", "\x1b[?1;1;0S", "\x1b[6n"},
+            "\x1b_Ga=T,"},
+           {"--graphics=kitty",
+            {80, 25, 0, 0},
+            {"\x1b[16t", "\x1b[c"},
+            {kitty_query, "\x1b[?1;1;0S", "\x1b[6n"},
+            "\x1b_Ga=T,"},
+       }) {
+    SCOPED_TRACE(std::string(c.option) + (c.size.x_pixels ? " with pixels" : " without"));
+    const auto start = std::chrono::steady_clock::now();
+    PtyDrel drel({c.option, "--program-dir=" DREL_SOURCE_DATA_DIR, "/Q1"}, c.size,
+                 {"LC_ALL=C.UTF-8"});
+    // The terminal stays silent.
+    ASSERT_TRUE(drel.read_until(c.picture, 20));
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s, %s: the first picture after %.0f ms\n", c.option,
+                c.size.x_pixels ? "pixels known" : "pixels not known", ms);
+    const std::string before = drel.output.substr(0, drel.output.find(c.picture));
+    for (const std::string& q : c.asked) EXPECT_NE(before.find(q), std::string::npos) << q;
+    for (const std::string& q : c.not_asked) {
+      EXPECT_EQ(drel.output.find(q), std::string::npos) << q;
+    }
+    drel.type("q");
+    EXPECT_EQ(drel.finish(), 0);
+  }
 }
 
 }  // namespace

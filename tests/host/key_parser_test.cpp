@@ -101,6 +101,18 @@ TEST(KeyParser, EscAloneOnlyAfterTheTimeout) {
   // ESC then a key typed at once (as Alt+key sends it), and two ESCs.
   EXPECT_EQ(parse("\x1bq"), (std::vector<KeyCode>{0x001B, 0x1071}));
   EXPECT_EQ(parse("\x1b\x1b"), (std::vector<KeyCode>{0x001B, 0x001B}));
+  // Alt+digit: the function keys, for those a terminal keeps for itself.
+  EXPECT_EQ(parse("\x1b"
+                  "1"),
+            std::vector<KeyCode>{0x6200});
+  EXPECT_EQ(parse("\x1b"
+                  "2\x1b"
+                  "6\x1b"
+                  "9"),
+            (std::vector<KeyCode>{0x6300, 0x6700, 0x6A00}));
+  EXPECT_EQ(parse("\x1b"
+                  "0"),
+            std::vector<KeyCode>{0x6B00});
   // ESC [ alone (as Alt+[ sends it), then a key.
   EXPECT_EQ(parse("\x1b["), (std::vector<KeyCode>{0x001B, 0x1B5B}));
   EXPECT_EQ(parse("\x1b[\x01"), (std::vector<KeyCode>{0x001B, 0x1B5B, parse("\x01")[0]}));

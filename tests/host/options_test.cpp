@@ -27,7 +27,7 @@ TEST(HostOptions, Values) {
   host::ParsedOptions p =
       parse({"--frontend=headless", "--dump=out.txt", "--png=s%d.png", "--trace=t.txt",
              "--clock=09:05:07", "--program-dir=/tmp", "--env=ZTDEF=C:\\CFG", "--env=A=1",
-             "--scale=3", "--aspect=4:3", "--smooth"});
+             "--scale=3", "--aspect=4:3", "--smooth", "--marks"});
   ASSERT_TRUE(p.error.empty()) << p.error;
   EXPECT_EQ(p.options.frontend, host::Frontend::headless);
   EXPECT_EQ(p.options.dump, "out.txt");
@@ -42,10 +42,12 @@ TEST(HostOptions, Values) {
   EXPECT_EQ(p.options.scale, 3);
   EXPECT_TRUE(p.options.monitor_shape);
   EXPECT_TRUE(p.options.smooth);
+  EXPECT_TRUE(p.options.marks);
   // The defaults: square pixels at a whole scale; --aspect=square undoes 4:3.
   host::ParsedOptions d = parse({"--aspect=4:3", "--aspect=square"});
   EXPECT_FALSE(d.options.monitor_shape);
   EXPECT_FALSE(d.options.smooth);
+  EXPECT_FALSE(d.options.marks);
 }
 
 TEST(HostOptions, MalformedOptionsAreNamed) {

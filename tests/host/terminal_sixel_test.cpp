@@ -3,12 +3,14 @@
 // front end's PNG of the same screen (scaled as the front end scales it), before and after keys
 // typed into it, after the window was made larger and after a whole paper was answered and
 // marked; the run ends as in the cell mode.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +48,7 @@ bool eventually(const std::function<bool()>& condition) {
 // scaled as the front end scales it, every channel within the tolerance; else where it first is
 // not.
 std::string compare(const std::vector<uint8_t>& rgb, int width, int height,
-                    const render::Frame& frame, int picture_width) {
+                    const render::Frame& frame, int picture_width, int tolerance = kTolerance) {
   const int picture_height = picture_width * render::kFrameHeight / render::kFrameWidth;
   if (width < picture_width || height < picture_height) {
     return "text area of " + std::to_string(width) + " x " + std::to_string(height);
@@ -57,8 +59,8 @@ std::string compare(const std::vector<uint8_t>& rgb, int width, int height,
     for (int x = 0; x < picture_width; ++x) {
       const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       const render::Rgb want = picture.pixel(x, y);
-      if (std::abs(p[0] - want.r) > kTolerance || std::abs(p[1] - want.g) > kTolerance ||
-          std::abs(p[2] - want.b) > kTolerance) {
+      if (std::abs(p[0] - want.r) > tolerance || std::abs(p[1] - want.g) > tolerance ||
+          std::abs(p[2] - want.b) > tolerance) {
         return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
                std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) +
                ", not " + std::to_string(want.r) + "," + std::to_string(want.g) + "," +
@@ -120,6 +122,67 @@ class SixelXterm : public ::testing::Test {
   // xterm of 80 x 25 cells as a VT340 with `font` and no border inside its text area, running
   // drel with `options`, its window without a border; the shell after it writes drel's exit
   // status to a file.
+  // mlterm of 80 x 26 cells without scrollbar or border (its default font of 16 pixels: cells
+  // of 10 x 19), running drel with `options`, in Japanese settings when `wide` (ambiguous-width
+  // characters two cells wide).
+  void start_mlterm(const std::vector<std::string>& options, bool wide) {
+    std::vector<std::string> argv = {"mlterm", "--sb=false", "--border=0", "-g", "80x26+0+0"};
+    if (wide) argv.push_back("--ac=2");
+    for (const std::string& a :
+         {std::string("-e"), std::string("sh"), std::string("-c"),
+          "\"$0\" \"$@\"; echo $? > '" + status_file().string() + "'", test_support::drel_path()}) {
+      argv.push_back(a);
+    }
+    for (const std::string& a : program(options)) argv.push_back(a);
+    spawn(argv);
+  }
+
+  // kitty of 80 x 26 cells without padding, drawn with software OpenGL, its log (standard error)
+  // in log_file().
+  void start_kitty(const std::vector<std::string>& options) {
+    std::vector<std::string> argv = {"kitty",
+                                     "--config",
+                                     "NONE",
+                                     "-o",
+                                     "initial_window_width=80c",
+                                     "-o",
+                                     "initial_window_height=26c",
+                                     "-o",
+                                     "remember_window_size=no",
+                                     "-o",
+                                     "window_padding_width=0",
+                                     "-o",
+                                     "placement_strategy=top-left",
+                                     "sh",
+                                     "-c",
+                                     "\"$0\" \"$@\"; echo $? > '" + status_file().string() + "'",
+                                     test_support::drel_path()};
+    for (const std::string& a : program(options)) argv.push_back(a);
+    spawn(argv, log_file().string(), "LIBGL_ALWAYS_SOFTWARE");
+  }
+
+  fs::path log_file() const { return dir_.path() / "terminal.log"; }
+
+  // Runs `argv` on the display, its standard error into `log` when given, with the variable
+  // `set` (when given) set to 1.
+  void spawn(std::vector<std::string> argv, const std::string& log = "",
+             const char* set = nullptr) {
+    xterm_ = fork();
+    if (xterm_ == 0) {
+      if (set) setenv(set, "1", 1);
+      if (!log.empty()) {
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) dup2(fd, 2);
+      }
+      setenv("DISPLAY", display_->name().c_str(), 1);
+      std::vector<char*> args;
+      for (std::string& a : argv) args.push_back(a.data());
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+  }
+
   void start_xterm(const std::string& font, const std::vector<std::string>& resources,
                    const std::vector<std::string>& options) {
     std::vector<std::string> argv = {"xterm",
@@ -141,25 +204,18 @@ class SixelXterm : public ::testing::Test {
                                      test_support::drel_path()};
     for (const std::string& r : resources) argv.insert(argv.begin() + 1, {"-xrm", r});
     for (const std::string& a : program(options)) argv.push_back(a);
-    xterm_ = fork();
-    if (xterm_ == 0) {
-      setenv("DISPLAY", display_->name().c_str(), 1);
-      std::vector<char*> args;
-      for (std::string& a : argv) args.push_back(a.data());
-      args.push_back(nullptr);
-      execvp("xterm", args.data());
-      _exit(127);
-    }
+    spawn(argv);
   }
 
   fs::path status_file() const { return dir_.path() / "status"; }
 
-  std::string shows(unsigned long window, const render::Frame& frame, int picture_width) const {
+  std::string shows(unsigned long window, const render::Frame& frame, int picture_width,
+                    int tolerance = kTolerance) const {
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
     if (!window_test::capture_window(display_->name(), window, rgb, width, height))
       return "no picture of the window";
-    return compare(rgb, width, height, frame, picture_width);
+    return compare(rgb, width, height, frame, picture_width, tolerance);
   }
 
   static VirtualDisplay* display_;
@@ -240,6 +296,73 @@ TEST_F(SixelXterm, ShowsTheRenderersFramesThroughAPaperAndAResize) {
     EXPECT_EQ(text, "0");
     waitpid(xterm_, nullptr, 0);
     xterm_ = -1;
+  }
+}
+
+// mlterm draws sixel too: its window shows the headless front end's frames at scale 1 (cells of
+// 10 x 19 pixels), before and after keys, with the Japanese setting of ambiguous-width characters
+// as well; q ends the run with status 0.
+TEST_F(SixelXterm, MltermShowsTheSameFrames) {
+  if (std::system("command -v mlterm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mlterm";
+  const std::vector<render::Frame> frames = reference_frames("dump,1,down,dump");
+  ASSERT_EQ(frames.size(), 2u);
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "--ac=2" : "as it starts");
+    std::error_code ec;
+    fs::remove(status_file(), ec);
+    start_mlterm({"--graphics=auto"}, wide);
+    const unsigned long window = display_->find_window(xterm_, 20);
+    ASSERT_NE(window, 0u);
+    std::string last;
+    EXPECT_TRUE(eventually([&] { return (last = shows(window, frames[0], 640)).empty(); }))
+        << "first screen: " << last;
+    ASSERT_TRUE(display_->type_keys(window, "1 Down"));
+    EXPECT_TRUE(eventually([&] { return (last = shows(window, frames[1], 640)).empty(); }))
+        << "after 1 Down: " << last;
+    ASSERT_TRUE(display_->type_keys(window, "q"));
+    EXPECT_TRUE(
+        eventually([&] { return fs::exists(status_file()) && fs::file_size(status_file()); }));
+    std::ifstream status(status_file());
+    std::string text;
+    std::getline(status, text);
+    EXPECT_EQ(text, "0");
+    waitpid(xterm_, nullptr, 0);
+    xterm_ = -1;
+  }
+}
+
+// kitty (on software OpenGL) shows the same frames pixel for pixel through its graphics protocol,
+// before and after keys, logs no error of the protocol, and q ends the run with status 0.
+TEST_F(SixelXterm, KittyShowsTheSameFramesExactly) {
+  if (std::system("command -v kitty >/dev/null 2>&1") != 0) GTEST_SKIP() << "no kitty";
+  const std::vector<render::Frame> frames = reference_frames("dump,1,down,dump");
+  ASSERT_EQ(frames.size(), 2u);
+  std::error_code ec;
+  fs::remove(status_file(), ec);
+  start_kitty({"--graphics=auto"});
+  const unsigned long window = display_->find_window(xterm_, 30);
+  ASSERT_NE(window, 0u);
+  std::string last;
+  EXPECT_TRUE(eventually([&] { return (last = shows(window, frames[0], 640, 0)).empty(); }))
+      << "first screen: " << last;
+  ASSERT_TRUE(display_->type_keys(window, "1 Down"));
+  EXPECT_TRUE(eventually([&] { return (last = shows(window, frames[1], 640, 0)).empty(); }))
+      << "after 1 Down: " << last;
+  ASSERT_TRUE(display_->type_keys(window, "q"));
+  EXPECT_TRUE(
+      eventually([&] { return fs::exists(status_file()) && fs::file_size(status_file()); }));
+  std::ifstream status(status_file());
+  std::string text;
+  std::getline(status, text);
+  EXPECT_EQ(text, "0");
+  waitpid(xterm_, nullptr, 0);
+  xterm_ = -1;
+  std::ifstream log(log_file());
+  // kitty logs what it cannot parse ("[PARSE ERROR] CSI code S has unsupported ...").
+  for (std::string line; std::getline(log, line);) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("error"), std::string::npos) << line;
   }
 }
 

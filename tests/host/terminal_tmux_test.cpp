@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "host/terminal/glyph_width.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -266,6 +268,29 @@ TEST(TerminalTmux, AWholePaperAnsweredMarkedAndQuit) {
 
 // Where the multiplexer keeps the alternate screen off (GNU screen's default; tmux's option), the
 // shell's prompt comes back at the top of a cleared screen, not over the sheet's remains.
+// The terminal keeps the user's record by default, in $XDG_STATE_HOME; --progress draws its
+// chart in colour there.
+TEST(TerminalTmux, AMarkedPaperGoesIntoTheUsersRecord) {
+  SKIP_WITHOUT_TMUX();
+  test_support::TempFolder state;
+  {
+    Tmux t({"/Q1"}, "COLORTERM=truecolor XDG_STATE_HOME=" + quote(state.path().string()));
+    ASSERT_TRUE(t.wait_for("解答欄"));
+    t.keys("1 a");
+    ASSERT_TRUE(t.wait_for("です。"));
+    t.keys("q");
+    ASSERT_TRUE(t.wait_for("EXIT=0"));
+  }
+  const std::string history = state.read("drel/history.jsonl");
+  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1) << history;
+  EXPECT_NE(history.find("\"frontend\":\"terminal\""), std::string::npos) << history;
+  Tmux t({"--progress"}, "XDG_STATE_HOME=" + quote(state.path().string()));
+  ASSERT_TRUE(t.wait_for("EXIT=0"));
+  const std::string coloured = t.tmux("capture-pane -p -e -S - -t t");
+  EXPECT_NE(coloured.find("Recent papers"), std::string::npos) << coloured;
+  EXPECT_NE(coloured.find("\x1b[33m▁"), std::string::npos) << coloured;  // the pass rate's bars
+}
+
 TEST(TerminalTmux, WithoutAnAlternateScreenTheShellComesBackToACleanScreen) {
   SKIP_WITHOUT_TMUX();
   struct Case {
@@ -324,7 +349,7 @@ TEST(TerminalTmux, TooSmallAMessageThenTheScreenAgain) {
   Tmux t({"/Q1"});
   ASSERT_TRUE(t.wait_for("解答欄"));
   t.tmux("resize-window -t t -x 60 -y 20");
-  ASSERT_TRUE(t.wait_for("drel needs 80 x 25 or more; this terminal is 60 x 20"));
+  ASSERT_TRUE(t.wait_for("drel needs 80 x 24 or more; this terminal is 60 x 20"));
   // The program goes on meanwhile: an answer typed now is there when the screen comes back.
   t.keys("3");
   t.tmux("resize-window -t t -x 80 -y 25");
@@ -541,7 +566,7 @@ TEST(TerminalTmux, EightyByTwentyFourShowsTheSheet) {
   EXPECT_NE(rows[23].find("採点"), std::string::npos) << rows[23];
   EXPECT_EQ(column_of(rows[4], "問 1."), 47) << rows[4];
   t.tmux("resize-window -t t -x 80 -y 23");
-  ASSERT_TRUE(t.wait_for("drel needs 80 x 25 or more; this terminal is 80 x 23"));
+  ASSERT_TRUE(t.wait_for("drel needs 80 x 24 or more; this terminal is 80 x 23"));
   t.tmux("resize-window -t t -x 80 -y 24");
   ASSERT_TRUE(t.wait_for("解答欄"));
   t.keys("q");
@@ -553,7 +578,7 @@ TEST(TerminalTmux, TheTooSmallMessageInJapanese) {
   SKIP_WITHOUT_TMUX();
   if (!have_japanese_locale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
   Tmux t({"/Q1"}, "COLORTERM=truecolor LC_ALL=ja_JP.UTF-8", 23);
-  ASSERT_TRUE(t.wait_for("drel には 80 x 25 以上が必要です。この端末は 80 x 23 です"));
+  ASSERT_TRUE(t.wait_for("drel には 80 x 24 以上が必要です。この端末は 80 x 23 です"));
   t.keys("q");
   ASSERT_TRUE(t.wait_for("EXIT=0"));
 }

@@ -11,8 +11,20 @@ bool capture_window(const std::string& display_name, unsigned long top, std::vec
   if (!d) return false;
   Window root, parent, *children = nullptr;
   unsigned count = 0;
+  // The text area: the largest child shown (xterm's has one; mlterm's have input windows too).
   Window area = top;
-  if (XQueryTree(d, top, &root, &parent, &children, &count) && count > 0) area = children[0];
+  long largest = 0;
+  if (XQueryTree(d, top, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes child;
+      if (!XGetWindowAttributes(d, children[i], &child) || child.map_state != IsViewable) continue;
+      const long size = static_cast<long>(child.width) * child.height;
+      if (size > largest) {
+        largest = size;
+        area = children[i];
+      }
+    }
+  }
   if (children) XFree(children);
   XWindowAttributes a;
   bool ok = XGetWindowAttributes(d, area, &a) != 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -211,6 +212,44 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
     EXPECT_EQ(run.status, 129);
     EXPECT_EQ(run.err, "");
   }
+}
+
+// A number of /proc/PID/status ("VmHWM", in kB; "Threads"), or -1.
+long process_status(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// The window draws with SDL's software renderer: on a display without a GPU (Xvfb) no OpenGL
+// over a software rasteriser, its libraries and threads, and the same pixels.
+TEST_F(WindowFrontend, SmallOnADisplayWithoutAGpuAndThePictureTheSame) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory is no measure of the window's";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer's shadow memory is no measure of the window's";
+#endif
+#endif
+  std::vector<render::Frame> frames = reference_frames("dump");
+  ASSERT_EQ(frames.size(), 1u);
+  const fs::path readback = dir_.path() / "readback_small.png";
+  auto drel = start_window({"--scale=2"}, {"DREL_WINDOW_READBACK=" + readback.string()});
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  std::string last;
+  EXPECT_TRUE(eventually([&] { return (last = readback_against(readback, frames[0], 2)).empty(); }))
+      << last;
+  const long peak_kb = process_status(drel->pid(), "VmHWM");
+  const long threads = process_status(drel->pid(), "Threads");
+  std::printf("the window: peak memory %ld kB, %ld threads\n", peak_kb, threads);
+  EXPECT_GT(peak_kb, 0);
+  EXPECT_LT(peak_kb, 30 * 1024);
+  EXPECT_LE(threads, 4);
+  ASSERT_TRUE(display_->close_window(window));
+  EXPECT_EQ(drel->finish().status, 129);
 }
 
 TEST_F(WindowFrontend, MonitorShapeAndSmoothScaleFillTheWindowSharpBilinear) {

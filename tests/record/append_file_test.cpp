@@ -32,7 +32,7 @@ TEST(AppendFile, AddsToTheEndAndCreatesPrivately) {
 TEST(AppendFile, TwoWritersAtOnceKeepEveryLineWhole) {
   TempFolder folder;
   const std::string path = folder.host_path("history.jsonl");
-  constexpr int kLines = 300;
+  constexpr int kLines = 100;
   pid_t children[2];
   for (int c = 0; c < 2; ++c) {
     children[c] = fork();

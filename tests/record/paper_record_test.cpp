@@ -45,6 +45,43 @@ TEST(PaperRecord, OneLineThatReadsBackTheSame) {
   EXPECT_EQ(back->unix_time, *record::parse_iso_time("2027-01-08T12:05:09Z"));
 }
 
+TEST(PaperRecord, FieldsInAnyOrderAndFieldsItDoesNotKnow) {
+  nlohmann::json j = nlohmann::json::parse(record::to_json_line(sample()));
+  j["bank"]["extra"] = {{"nested", {1, 2, {{"a", 1}}}}};
+  j["added_later"] = {{"x", {{"y", nullptr}}}, {"questions", 3}};
+  j["questions"][5]["note"] = {{"why", "fine"}};
+  // nlohmann's default object sorts its keys: the line reads them in another order.
+  std::string why;
+  const auto back = record::parse_record(j.dump(), &why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(record::to_json_line(*back), record::to_json_line(sample()));
+  struct Case {
+    const char* field;
+    nlohmann::json value;
+    const char* why;
+  } cases[] = {
+      {"mode", -1, "no mode"},
+      {"regulations", 13, "no counts"},
+      {"passed", "yes", "no verdict"},
+      {"bank", "a.txt", "no bank path"},
+      {"questions", nlohmann::json::array(), "not 24 questions"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json bad = nlohmann::json::parse(record::to_json_line(sample()));
+    bad[c.field] = c.value;
+    EXPECT_FALSE(record::parse_record(bad.dump(), &why)) << c.field;
+    EXPECT_EQ(why, c.why) << c.field;
+  }
+  nlohmann::json bad = nlohmann::json::parse(record::to_json_line(sample()));
+  bad["questions"][3]["chosen"] = 5;
+  EXPECT_FALSE(record::parse_record(bad.dump(), &why));
+  EXPECT_EQ(why, "a question without its answers");
+  bad = nlohmann::json::parse(record::to_json_line(sample()));
+  bad["questions"][3]["number"] = 3;
+  EXPECT_FALSE(record::parse_record(bad.dump(), &why));
+  EXPECT_EQ(why, "a question out of order");
+}
+
 TEST(PaperRecord, DamagedLinesAreSkippedWithAWarning) {
   const std::string good = record::to_json_line(sample());
   const std::string text =

@@ -202,3 +202,52 @@ TEST(Frame, CursorInvertsItsCellAndBothHalvesOfAWideCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the marking's shapes: a red ■ crossed by its diagonals (the colour behind shows through),
+// other red text underlined; ■ of another colour, and everything without the option, as the
+// machine draws it.
+TEST(Frame, MarksCrossARedBoxAndUnderlineRedText) {
+  auto s = scene();
+  s->text_code[0] = 0x2302;  // ■ (JIS 2223h), left and right
+  s->text_code[1] = 0xA302;
+  s->text_attr[0] = s->text_attr[1] = 0x41;  // red
+  s->text_code[4] = 0x2302;
+  s->text_code[5] = 0xA302;
+  s->text_attr[4] = s->text_attr[5] = 0x81;  // green
+  s->text_code[10] = 'A';
+  s->text_attr[10] = 0x41;
+  const uint8_t* box = machine::font_kanji(0x02, 0x23);
+  Frame plain = render(*s);
+  Frame marked;
+  render::render_frame(*s, marked, {true});
+  for (int half = 0; half < 2; ++half) {
+    SCOPED_TRACE(half);
+    int crossed = 0;
+    expect_cell(marked, half * 8, 0, 16, [&](int x, int y) {
+      const int gx = half * 8 + x;
+      const bool diagonal = y >= 2 && y <= 13 && gx >= 2 && gx <= 13 &&
+                            (gx == y || gx == y + 1 || gx == 15 - y || gx == 14 - y);
+      const bool ink = dot(box[2 * y + half], x);
+      if (ink && diagonal) ++crossed;
+      return ink && !diagonal ? kRed : kBlue;
+    });
+    EXPECT_GT(crossed, 10);
+    expect_cell(plain, half * 8, 0, 16,
+                [&](int x, int y) { return dot(box[2 * y + half], x) ? kRed : kBlue; });
+    // The green box as it is.
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(marked.pixel(32 + half * 8 + x, y), plain.pixel(32 + half * 8 + x, y));
+      }
+    }
+  }
+  // Red text underlined.
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(marked.pixel(80 + x, 15), kRed);
+    EXPECT_EQ(plain.pixel(80 + x, 15), kBlue);
+  }
+}
+
+}  // namespace

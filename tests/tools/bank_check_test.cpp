@@ -43,8 +43,16 @@ const std::vector<CheckCase>& check_cases() {
        {"t.txt:1:5: error: line is 4 bytes long, not 40: it ends at column 4"}},
       {"bare LF",
        [](FixtureBank& b) { b.ends[2] = "\n"; },
-       {"t.txt:3:41: error: line ends in LF alone: the drill finds lines by their CR LF ends "
-        "(42 bytes each)"}},
+       {"t.txt:3:41: error: 1 of 73 lines end in LF alone, the first here: the drill counts "
+        "lines of 42 bytes with CR LF and reads text from the wrong places (\"drel-bank fix BANK "
+        "-o FIXED\" writes them with CR LF)"}},
+      {"every line ends in LF: one error for all",
+       [](FixtureBank& b) {
+         for (size_t i = 1; i < b.ends.size(); ++i) b.ends[i] = "\n";
+       },
+       {"t.txt:2:41: error: 72 of 73 lines end in LF alone, the first here: the drill counts "
+        "lines of 42 bytes with CR LF and reads text from the wrong places (\"drel-bank fix BANK "
+        "-o FIXED\" writes them with CR LF)"}},
       {"NUL byte",
        [](FixtureBank& b) { b.line(3)[9] = '\0'; },
        {"t.txt:3:10: error: NUL byte: the drill reads this line as 9 bytes long"}},

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +13,9 @@
 #include <fstream>
 
 #include "bank_fixture.h"
+#include "base/charset/visible_text.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/terminal_columns.h"
 #include "tools/drel_bank/shift_jis.h"
 
 namespace drel_bank::testing {
@@ -78,6 +82,19 @@ TEST(DrelBankCli, SpeaksJapaneseInAJapaneseLocale) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find(path + ":3:40: エラー: 行の長さが 39 バイトです"), std::string::npos);
   EXPECT_NE(run.output.find("エラー 1 件、警告 0 件 (1 ファイル)"), std::string::npos);
+}
+
+// The system's reason for a failure in the user's language too, never as question marks.
+TEST(DrelBankCli, SystemReasonsInTheLanguageOfTheLocale) {
+  locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  if (japanese == static_cast<locale_t>(0)) GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  const std::string reason = strerror_l(ENOENT, japanese);
+  freelocale(japanese);
+  CliRun run = drel_bank("check /nonexistent/x.txt", "ja_JP.UTF-8");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("/nonexistent/x.txt が読めません: " + reason + "\n"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find('?'), std::string::npos) << run.output;
 }
 
 // The language is gettext's choice from the environment, as for every program: its catalogue
@@ -194,6 +211,28 @@ TEST(DrelBankCli, ShowFallsBackToTheLastVariantForAHighSet) {
   EXPECT_NE(first.output.find("variant 1 of 2, line 14"), std::string::npos);
   EXPECT_EQ(drel_bank("show " + path + " --question 5 --variant 3").status, 2);
   EXPECT_EQ(drel_bank("show " + path + " --question 25").status, 2);
+}
+
+// Every help text fits a terminal of 80 columns, in both languages.
+TEST(DrelBankCli, HelpFitsEightyColumns) {
+  for (const char* command :
+       {"", "check", "build", "source", "fix", "show", "new", "list", "package"}) {
+    for (const char* locale : {"C", "ja_JP.UTF-8"}) {
+      const CliRun help = drel_bank(std::string("help ") + command, locale);
+      EXPECT_EQ(help.status, 0);
+      size_t start = 0;
+      int row = 0;
+      while (start < help.output.size()) {
+        size_t end = help.output.find('\n', start);
+        if (end == std::string::npos) end = help.output.size();
+        const std::string line = help.output.substr(start, end - start);
+        ++row;
+        EXPECT_LE(test_support::terminal_columns(line), 80)
+            << "drel-bank help " << command << " (" << locale << ") line " << row << ": " << line;
+        start = end + 1;
+      }
+    }
+  }
 }
 
 TEST(DrelBankCli, HelpForEveryCommand) {
@@ -377,7 +416,13 @@ TEST(DrelBankCli, NewWritesASourceThatBuildsAndChecksClean) {
     EXPECT_EQ(made.status, 0) << made.output;
     const CliRun built = drel_bank("build " + source + " -o " + bank, locale);
     EXPECT_EQ(built.status, 0) << built.output;
-    EXPECT_EQ(built.output, "") << locale;
+    // One line says what was written, nothing else.
+    const std::string bytes = std::to_string(read_file(bank).size());
+    EXPECT_EQ(
+        built.output,
+        std::string(locale) == "C"
+            ? "drel-bank: wrote " + bank + ": 24 questions, 24 variants, " + bytes + " bytes\n"
+            : "drel-bank: " + bank + " を書きました (24 問、変種 24 個、" + bytes + " バイト)\n");
     const CliRun checked = drel_bank("check --strict " + bank);
     EXPECT_EQ(checked.status, 0) << checked.output;
     // Never over a file that is there.
@@ -466,7 +511,8 @@ TEST(DrelBankCli, ABankFromTheTemplateRunsInTheDrillWithEveryLineAsWritten) {
 
   const CliRun built = drel_bank("build " + source + " -o " + bank);
   ASSERT_EQ(built.status, 0) << built.output;
-  EXPECT_EQ(built.output, "");
+  EXPECT_EQ(built.output.rfind("drel-bank: wrote " + bank + ": 24 questions, 24 variants, ", 0), 0u)
+      << built.output;
   EXPECT_EQ(drel_bank("check --strict " + bank).status, 0);
 
   // The bank lines of question 1's text, as UTF-8.
@@ -496,6 +542,164 @@ TEST(DrelBankCli, ABankFromTheTemplateRunsInTheDrillWithEveryLineAsWritten) {
     const std::string row = dump_row(run.out, 5 + static_cast<int>(i));
     EXPECT_EQ(row.substr(0, 1 + lines[i].size()), " " + lines[i]) << "text line " << i + 1;
   }
+}
+
+}  // namespace
+}  // namespace drel_bank::testing
+
+namespace drel_bank::testing {
+namespace {
+
+// What drel-bank says when a bank, a definition file or a command is not what the user thinks,
+// in both languages: each case's status and a line its output holds.
+TEST(DrelBankCli, SaysWhatHappenedAndWhatToDo) {
+  FixtureBank lf = base_bank();
+  for (std::string& end : lf.ends) end = "\n";
+  const std::string lf_bank = write_temp_file("lf.txt", lf.file());
+  const std::string fixed = write_temp_file("fixed.txt", "");
+  const std::string def = write_temp_file("my.def", "BACK_COLOUR_R 2\r\nBACK_COLOR_G 99\r\nB+\r\n");
+  const std::string def_source = write_temp_file("zt.src", "");
+  const std::string def_built = write_temp_file("zt.def", "");
+  const std::string zt = std::string(DREL_DATA_DIR) + "/ZT.def";
+  struct Case {
+    std::string arguments;
+    const char* locale;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"check " + lf_bank, "C", 1,
+       lf_bank + ":1:41: error: 73 of 73 lines end in LF alone, the first here"},
+      {"check " + lf_bank, "ja_JP.UTF-8", 1,
+       lf_bank + ":1:41: エラー: 73 行中 73 行の行末が LF だけです (最初はここ)"},
+      {"fix " + lf_bank + " -o " + fixed, "C", 0,
+       "drel-bank: wrote " + fixed +
+           ": 73 lines, 73 line ends made CR LF, 0 lines padded to 40 bytes, 0 cut to 40 bytes, "
+           "3066 bytes\n"},
+      {"fix " + lf_bank + " -o " + fixed, "ja_JP.UTF-8", 0,
+       "drel-bank: " + fixed + " を書きました (73 行。行末を CR LF にした行 73、"},
+      {"fix " + lf_bank, "C", 2, "drel-bank: fix needs BANK and -o FIXED\n"},
+      {"fix " + zt + " -o " + fixed, "C", 1, "is a definition file, not a bank"},
+      {"chek " + lf_bank, "C", 2, "drel-bank: unknown command chek: did you mean check?\n"},
+      {"chek " + lf_bank, "ja_JP.UTF-8", 2,
+       "drel-bank: 知らないコマンドです: chek (check のことですか?)\n"},
+      {"compile " + lf_bank, "C", 2, "drel-bank: unknown command compile\n"},
+      {"check --strict " + zt, "C", 0, "0 errors, 0 warnings in 1 file\n"},
+      {"check " + def, "C", 0,
+       def + ":1:1: warning: unknown key \"BACK_COLOUR_R\": no program reads it, so the line is "
+             "passed over (did you mean BACK_COLOR_R?)\n"},
+      {"check --strict " + def, "ja_JP.UTF-8", 1,
+       def + ":2:13: 警告: BACK_COLOR_G 99 は範囲 (0～15) の外です"},
+      {"source " + zt + " -o " + def_source, "C", 0,
+       "drel-bank: wrote " + def_source + ": the UTF-8 source of a definition file"},
+      {"build " + def_source + " -o " + def_built, "C", 0,
+       "drel-bank: wrote " + def_built +
+           ": a definition file in Shift-JIS with CR LF, 1076 "
+           "bytes\n"},
+      {"build " + std::string(DREL_DATA_DIR) + "/Drel.src.txt -o " + fixed, "ja_JP.UTF-8", 0,
+       "drel-bank: " + fixed + " を書きました (24 問、変種 72 個、27384 バイト)\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = drel_bank(c.arguments, c.locale);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << c.arguments << "\n" << run.output;
+  }
+  // One error for the whole file, and the files written are what the drill and MS-DOS read.
+  const std::string checked = drel_bank("check " + lf_bank).output;
+  EXPECT_EQ(checked.find(": error:"), checked.rfind(": error:")) << checked;
+  EXPECT_EQ(read_file(def_built), read_file(zt));
+}
+
+// An output that is the file the command reads, by any name, is refused before anything is
+// written (status 2, one line naming both); `-o -` is standard output; `new` never replaces a
+// file.
+TEST(DrelBankCli, AnOutputThatIsItsInputIsRefusedAndMinusIsStandardOutput) {
+  const std::string source = write_temp_file("self.src.txt", "");
+  ASSERT_EQ(drel_bank("source " + sample + " -o " + source).status, 0);
+  const std::string source_text = read_file(source);
+  const std::string bank = write_temp_file("self.txt", read_file(sample));
+  const std::string link = source + ".link";
+  remove_at_exit(link);
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(source.c_str(), link.c_str()), 0);
+  const std::string folder = source.substr(0, source.rfind('/'));
+  const std::string dotted = folder + "/./" + source.substr(source.rfind('/') + 1);
+  struct Case {
+    std::string command, says;
+  };
+  const Case cases[] = {
+      {"build " + source + " -o " + source,
+       "drel-bank: -o " + source + " is the same file as the source " + source},
+      {"build " + source + " -o " + link, "is the same file as the source"},
+      {"build " + source + " -o " + dotted, "is the same file as the source"},
+      {"source " + bank + " -o " + bank,
+       "drel-bank: -o " + bank + " is the same file as the bank " + bank},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = drel_bank(c.command);
+    EXPECT_EQ(run.status, 2) << c.command << "\n" << run.output;
+    EXPECT_EQ(run.output.rfind("drel-bank: -o ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": nothing was written\n"), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(read_file(source), source_text);
+  EXPECT_EQ(read_file(bank), read_file(sample));
+
+  const std::string out = write_temp_file("minus.out", "");
+  ASSERT_EQ(drel_bank("build " + source + " -o -", "C", out).status, 0);
+  EXPECT_EQ(read_file(out), read_file(sample));
+  ASSERT_EQ(drel_bank("source " + bank + " -o -", "C", out).status, 0);
+  EXPECT_EQ(read_file(out), source_text);
+  EXPECT_FALSE(file_exists(folder + "/-"));
+  // new: a file there already is left alone.
+  EXPECT_EQ(drel_bank("new " + source).status, 1);
+  EXPECT_EQ(read_file(source), source_text);
+}
+
+// Every message that names outside data shows a control and a sequence that is not UTF-8 as
+// visible marks; JSON keeps the name exact, escaped, and is valid UTF-8 whatever the source holds.
+TEST(DrelBankCli, MessagesShowOutsideDataVisiblyAndJsonIsUtf8) {
+  const std::string planted = "\x1b]0;x\x07\xED\xA0\x80";
+  const std::string source = write_temp_file("planted.src.txt", "");
+  ASSERT_EQ(drel_bank("source " + sample + " -o " + source).status, 0);
+  const std::string folder = source.substr(0, source.rfind('/'));
+  const std::string fresh = folder + "/new" + planted + ".src.txt";
+  remove_at_exit(fresh);
+  std::remove(fresh.c_str());
+  FixtureBank broken = base_bank();
+  broken.line(3).pop_back();
+  const std::string refused = write_temp_file("refused" + planted + ".txt", broken.file());
+  const std::string commands[] = {
+      "list '--" + planted + "'",
+      "'" + planted + "'",
+      "build '--" + planted + "'",
+      "new '" + fresh + "'",
+      "new '" + fresh + "'",
+      "build " + source + " -o '/nonexistent/" + planted + "'",
+      "source " + sample + " -o '/nonexistent/" + planted + "'",
+      "list '" + refused + "'",
+      "check '/nonexistent/" + planted + "'",
+  };
+  for (const std::string& command : commands) {
+    const CliRun run = drel_bank(command);
+    EXPECT_FALSE(run.output.empty()) << command;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x07'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\xED\xA0\x80"), std::string::npos) << run.output;
+  }
+  // A source with a surrogate, an overlong form and a code point beyond U+10FFFF, under a name
+  // with a line end: the JSON is valid UTF-8, names the file exactly, finds the bytes invalid.
+  const std::string odd =
+      write_temp_file("nl\nx.src.txt", "T\n\xED\xA0\x80\n\xE0\x80\xAF\n\xF4\x90\x80\x80\n");
+  const CliRun json = drel_bank("build --format=json '" + odd + "' -o '" + odd + ".out'");
+  remove_at_exit(odd + ".out");
+  std::string escaped = odd;
+  escaped.replace(escaped.find('\n'), 1, "\\u000a");
+  EXPECT_NE(json.output.find("{\"file\": \"" + escaped + "\""), std::string::npos) << json.output;
+  EXPECT_NE(json.output.find("\"code\": \"invalid-utf8\""), std::string::npos) << json.output;
+  for (const char* raw : {"\xED\xA0\x80", "\xE0\x80\xAF", "\xF4\x90\x80\x80"}) {
+    EXPECT_EQ(json.output.find(raw), std::string::npos) << json.output;
+  }
+  EXPECT_TRUE(charset::is_valid_utf8(json.output));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tools/drel_bank/bank_check.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,18 @@ constexpr std::string_view fullwidth_blank = "\x81\x40";
 
 // Builds the index line by line exactly as the drill's loader does, and notes on the way
 // everything that the loader refuses or lets pass unnoticed.
+// A double-byte code that code page 932 assigns and the screen draws as meant: nothing to
+// report. Looked up once a code: 0 not yet, 1 plain, 2 not.
+bool plain_pair(unsigned char lead, unsigned char trail) {
+  static std::array<uint8_t, 0x10000> known{};
+  uint8_t& entry = known[lead << 8 | trail];
+  if (entry == 0) entry = cp932_pair_assigned(lead, trail) && drawn_as_meant(lead, trail) ? 1 : 2;
+  return entry == 1;
+}
+
 class Checker {
  public:
-  explicit Checker(std::string_view file) { result_.text = split_bank(file); }
+  explicit Checker(BankText text) { result_.text = std::move(text); }
 
   CheckResult run() {
     const auto& lines = result_.text.lines;
@@ -45,6 +56,7 @@ class Checker {
     check_variant_lengths();
     check_missing_and_short_questions(last_line);
     check_ctrl_z();
+    check_lf_line_ends();
     sort_by_place(result_.diagnostics);
     return std::move(result_);
   }
@@ -102,22 +114,50 @@ class Checker {
                   size)},
           &line);
     }
-    if (line.end == LineEnd::lf) {
-      add("lf-line-end", n, static_cast<int>(size + 1), Severity::error,
-          {"line ends in LF alone: the drill finds lines by their CR LF ends (42 bytes each)",
-           "行末が LF だけです (Drel は CR LF で終わる 42 バイトの行として位置を数えます)"},
-          &line);
-    }
+    if (line.end == LineEnd::lf && lf_lines_++ == 0) first_lf_ = &line;
+  }
+
+  // One error for all the lines that end in LF alone, at the first of them, with the fix.
+  void check_lf_line_ends() {
+    if (lf_lines_ == 0) return;
+    const int lines = static_cast<int>(result_.text.lines.size());
+    add("lf-line-end", first_lf_->number, static_cast<int>(first_lf_->bytes.size() + 1),
+        Severity::error,
+        {format("%d of %d lines end in LF alone, the first here: the drill counts lines of 42 "
+                "bytes with CR LF and reads text from the wrong places (\"drel-bank fix BANK -o "
+                "FIXED\" writes them with CR LF)",
+                lf_lines_, lines),
+         format("%d 行中 %d 行の行末が LF だけです (最初はここ): Drel は CR LF で終わる 42 バイト"
+                "の行として位置を数えるので、違う所の文字を読みます (\"drel-bank fix 問題集 -o "
+                "直した問題集\" で CR LF にできます)",
+                lines, lf_lines_)},
+        first_lf_);
   }
 
   void check_encoding(const BankLine& line) {
-    const std::string& b = line.bytes;
+    const std::string_view b = line.bytes;
     bool control_seen = false;
     bool invalid_seen = false;
     size_t i = 0;
     while (i < b.size()) {
       const auto c = static_cast<unsigned char>(b[i]);
+      // Most bytes of a bank: a printable single-byte character, or a double-byte character
+      // that the screen draws as code page 932 means it.
+      if ((c >= 0x20 && c < 0x7F) || (c >= 0xA1 && c <= 0xDF)) {
+        ++i;
+        continue;
+      }
+      if (sjis_lead(c) && i + 1 < b.size() && plain_pair(c, static_cast<unsigned char>(b[i + 1]))) {
+        i += 2;
+        continue;
+      }
       const int column = static_cast<int>(i + 1);
+      if (sjis_lead(c) && i + 1 < b.size() &&
+          cp932_pair_assigned(c, static_cast<unsigned char>(b[i + 1]))) {
+        check_screen_form(line, column, b.substr(i, 2));
+        i += 2;
+        continue;
+      }
       if ((c < 0x20 && c != 0) || c == 0x7F) {
         if (!control_seen) {
           add("control-character", line.number, column, Severity::warning,
@@ -128,7 +168,7 @@ class Checker {
         control_seen = true;
         ++i;
       } else if (!sjis_lead(c) && c >= 0xF0 && c <= 0xFC && i + 1 < b.size() &&
-                 cp932_to_utf8(b.substr(i, 2))) {
+                 cp932_pair_assigned(c, static_cast<unsigned char>(b[i + 1]))) {
         // Code page 932 reads a character here, the drill two single-byte ones.
         check_screen_form(line, column, b.substr(i, 2));
         i += 2;
@@ -140,9 +180,6 @@ class Checker {
              "全角文字が 40 バイト目で切れています (1 バイト目だけが行に入っています)"},
             &line);
         ++i;
-      } else if (sjis_lead(c) && i + 1 < b.size() && sjis_char_to_utf8(b.substr(i, 2))) {
-        check_screen_form(line, column, b.substr(i, 2));
-        i += 2;
       } else {
         if (!invalid_seen) {
           const std::string bytes =
@@ -168,6 +205,9 @@ class Checker {
 
   // A character that the drill's screen does not show as code page 932 means it.
   void check_screen_form(const BankLine& line, int column, std::string_view pair) {
+    if (drawn_as_meant(static_cast<unsigned char>(pair[0]), static_cast<unsigned char>(pair[1]))) {
+      return;
+    }
     const ScreenForm form = screen_form(pair);
     if (form.drawn == Drawn::as_meant) return;
     const std::string shown = cp932_to_utf8(pair).value_or("");
@@ -202,7 +242,7 @@ class Checker {
   }
 
   void read_title(const BankLine& line) {
-    std::string title = line.bytes.substr(0, std::min(line.bytes.size(), line_bytes));
+    std::string title(line.bytes.substr(0, std::min(line.bytes.size(), line_bytes)));
     const size_t blank = title.find(' ');
     if (blank != std::string::npos) title.resize(blank);
     result_.index.title = title;
@@ -464,18 +504,20 @@ class Checker {
   }
 
   CheckResult result_;
+  int lf_lines_ = 0;                    // lines that end in LF alone
+  const BankLine* first_lf_ = nullptr;  // the first of them
   OpenVariant open_;
 };
 
 }  // namespace
 
 CheckResult check_bank(std::string_view file) {
-  return Checker(file).run();
+  return Checker(split_bank(file)).run();
 }
 
-CheckResult check_bank_file(std::string_view file) {
-  CheckResult result = check_bank(file);
-  if (result.errors() > 0 && looks_like_source(file)) {
+CheckResult check_bank_file(std::shared_ptr<const std::string> file) {
+  CheckResult result = Checker(split_bank(file)).run();
+  if (result.errors() > 0 && looks_like_source(*file)) {
     Diagnostic d;
     d.code = "wrong-file";
     d.line = 1;

@@ -34,7 +34,8 @@ struct CheckResult {
 CheckResult check_bank(std::string_view file);
 
 // check_bank as `drel-bank check` reports a file: a bank source given in a bank's place is one
-// error that says what it is ("wrong-file") instead of one on every line.
-CheckResult check_bank_file(std::string_view file);
+// error that says what it is ("wrong-file") instead of one on every line. The result's text
+// keeps the file that it is given (no copy of a large bank).
+CheckResult check_bank_file(std::shared_ptr<const std::string> file);
 
 }  // namespace drel_bank

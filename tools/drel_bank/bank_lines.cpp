@@ -2,8 +2,10 @@
 
 namespace drel_bank {
 
-BankText split_bank(std::string_view file) {
+BankText split_bank(std::shared_ptr<const std::string> whole) {
   BankText text;
+  text.file = std::move(whole);
+  const std::string_view file = *text.file;
   size_t end = file.find('\x1A');
   if (end != std::string_view::npos) {
     text.has_ctrl_z = true;
@@ -12,6 +14,7 @@ BankText split_bank(std::string_view file) {
     end = file.size();
   }
   const std::string_view body = file.substr(0, end);
+  text.lines.reserve(body.size() / (line_bytes + 2) + 1);  // lines of a bank: 40 bytes, CR LF
   size_t pos = 0;
   int number = 0;
   while (pos < body.size()) {
@@ -19,19 +22,19 @@ BankText split_bank(std::string_view file) {
     line.number = ++number;
     const size_t lf = body.find('\n', pos);
     if (lf == std::string_view::npos) {
-      line.bytes = std::string(body.substr(pos));
+      line.bytes = body.substr(pos);
       line.end = LineEnd::none;
       pos = body.size();
     } else if (lf > pos && body[lf - 1] == '\r') {
-      line.bytes = std::string(body.substr(pos, lf - 1 - pos));
+      line.bytes = body.substr(pos, lf - 1 - pos);
       line.end = LineEnd::crlf;
       pos = lf + 1;
     } else {
-      line.bytes = std::string(body.substr(pos, lf - pos));
+      line.bytes = body.substr(pos, lf - pos);
       line.end = LineEnd::lf;
       pos = lf + 1;
     }
-    text.lines.push_back(std::move(line));
+    text.lines.push_back(line);
   }
   if (text.has_ctrl_z) {
     // The Ctrl-Z stands at the end of the last line when that line has no line end yet.
@@ -44,6 +47,10 @@ BankText split_bank(std::string_view file) {
     }
   }
   return text;
+}
+
+BankText split_bank(std::string_view file) {
+  return split_bank(std::make_shared<const std::string>(file));
 }
 
 bool is_header(std::string_view line) {

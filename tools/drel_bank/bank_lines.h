@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +18,17 @@ inline constexpr int shown_text_lines = 17;   // text lines the drill shows of a
 inline constexpr int max_bank_lines = 32767;  // line numbers are 16-bit signed in the drill
 inline constexpr int regulation_questions = 12;
 
-enum class LineEnd { crlf, lf, none };
+enum class LineEnd : uint8_t { crlf, lf, none };
 
 struct BankLine {
-  int number = 0;     // 1 for the title line
-  std::string bytes;  // without the line end
+  std::string_view bytes;  // without the line end, in the file that BankText keeps
+  int number = 0;          // 1 for the title line
   LineEnd end = LineEnd::crlf;
 };
 
 struct BankText {
+  // The file as it was read, shared by every copy: the lines are views of it.
+  std::shared_ptr<const std::string> file;
   std::vector<BankLine> lines;
   bool has_ctrl_z = false;         // a Ctrl-Z (1Ah) ended the text
   bool text_after_ctrl_z = false;  // and something other than line ends stood behind it
@@ -35,6 +39,8 @@ struct BankText {
 // Cuts a bank file into lines: at each LF (a CR just before it belongs to the line end), up to a
 // Ctrl-Z or the end of the file. A last line without a line end is a line; nothing after the
 // last line end is not.
+BankText split_bank(std::shared_ptr<const std::string> file);
+// The same of a copy of the file.
 BankText split_bank(std::string_view file);
 
 // Byte 1 "?", byte 2 "Q" (upper case only), byte 5 ".".

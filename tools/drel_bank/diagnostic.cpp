@@ -1,7 +1,5 @@
 #include "tools/drel_bank/diagnostic.h"
 
-#include <libintl.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cstdarg>
@@ -12,6 +10,7 @@
 #include <map>
 #include <system_error>
 
+#include "base/messages.h"
 #include "tools/drel_bank/visible_text.h"
 
 namespace drel_bank {
@@ -20,26 +19,11 @@ namespace {
 
 constexpr char kDomain[] = "drel-bank";
 
-// Beside the build when the program runs from its build tree; installed, seen from the
-// executable's own folder (bin/../share/locale), so that an installed tree can move.
-std::string catalogue_dir() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return DREL_INSTALLED_LOCALE_DIR;
-  const std::string build_dir = std::string(DREL_BUILD_DIR) + "/";
-  if (exe.string().compare(0, build_dir.size(), build_dir) == 0) return build_dir + "locale";
-  const fs::path beside = (exe.parent_path() / DREL_LOCALE_DIR_FROM_BIN).lexically_normal();
-  if (fs::exists(beside, ec)) return beside.string();
-  return DREL_INSTALLED_LOCALE_DIR;
-}
-
 }  // namespace
 
 void bind_messages() {
   static const bool bound = [] {
-    bindtextdomain(kDomain, catalogue_dir().c_str());
-    bind_textdomain_codeset(kDomain, "UTF-8");
+    base::bind_catalogue(kDomain, base::catalogue_dir());
     return true;
   }();
   (void)bound;
@@ -49,12 +33,12 @@ Language language_from_environment() {
   std::setlocale(LC_MESSAGES, "");
   bind_messages();
   // The catalogue gettext found says its language in its header.
-  return std::strstr(dgettext(kDomain, ""), "Language: ja") ? Language::japanese
-                                                            : Language::english;
+  return std::strstr(base::translate(kDomain, ""), "Language: ja") ? Language::japanese
+                                                                   : Language::english;
 }
 
 const char* translated(const char* en, const char* ja) {
-  const char* t = dgettext(kDomain, en);
+  const char* t = base::translate(kDomain, en);
   return t != en ? t : ja;
 }
 
@@ -66,12 +50,7 @@ std::string Text::in(Language language) const {
 std::string format(const char* pattern, ...) {
   va_list args;
   va_start(args, pattern);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, pattern, copy);
-  va_end(copy);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, pattern, args);
+  std::string out = base::vformat(pattern, args);
   va_end(args);
   return out;
 }
@@ -97,20 +76,10 @@ std::string format_diagnostic(const std::string& file, const Diagnostic& d, Lang
 
 namespace {
 
+// JSON carries names and texts exactly (escaped, always valid UTF-8); only the text form shows
+// them visibly.
 void append_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char ch : visible_text(text)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      out += format("\\u%04x", c);
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
+  out += charset::json_string(text);
 }
 
 }  // namespace

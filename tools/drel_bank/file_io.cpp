@@ -54,6 +54,7 @@ bool read_whole_file(const std::string& path, std::string& contents, Text& error
   };
   if (static_cast<unsigned long long>(st.st_size) > max_read_bytes) return too_large();
   contents.clear();
+  contents.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);

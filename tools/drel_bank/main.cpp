@@ -15,15 +15,19 @@
 #include "base/safe_file.h"
 #include "tools/drel_bank/bank_build.h"
 #include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_fix.h"
 #include "tools/drel_bank/bank_list.h"
 #include "tools/drel_bank/bank_source.h"
 #include "tools/drel_bank/bank_template.h"
 #include "tools/drel_bank/course_package.h"
+#include "tools/drel_bank/definition_check.h"
+#include "tools/drel_bank/definition_source.h"
 #include "tools/drel_bank/device_names.h"
 #include "tools/drel_bank/diagnostic.h"
 #include "tools/drel_bank/file_io.h"
 #include "tools/drel_bank/file_kind.h"
 #include "tools/drel_bank/help_text.h"
+#include "tools/drel_bank/nearest_word.h"
 #include "tools/drel_bank/page_site.h"
 #include "tools/drel_bank/shift_jis.h"
 #include "tools/drel_bank/variant_choice.h"
@@ -43,7 +47,7 @@ std::string say(const Text& text) {
 }
 
 int usage_error(const std::string& command, const Text& problem) {
-  std::cerr << "drel-bank: " << say(problem) << "\n"
+  std::cerr << "drel-bank: " << visible_text(say(problem)) << "\n"
             << say({"Run \"drel-bank " + command + (command.empty() ? "" : " ") +
                         "--help\" for help.",
                     "\"drel-bank " + command + (command.empty() ? "" : " ") +
@@ -64,6 +68,29 @@ void print_diagnostics(std::ostream& out, const std::string& file,
   for (const Diagnostic& d : diagnostics) out << format_diagnostic(file, d, language);
 }
 
+// What a bank holds, for the line that says what was written: "24 questions, 72 variants".
+std::string bank_contents(const std::string& bank) {
+  const CheckResult checked = check_bank(bank);
+  int questions = 0;
+  int variants = 0;
+  for (int count : checked.index.variant_count) {
+    questions += count > 0 ? 1 : 0;
+    variants += count;
+  }
+  return say({format("%d question%s, %d variant%s", questions, questions == 1 ? "" : "s", variants,
+                     variants == 1 ? "" : "s"),
+              format("%d 問、変種 %d 個", questions, variants)});
+}
+
+// The one line after a file was written: its name, what it holds and its size.
+void say_written(const std::string& path, const std::string& what, size_t bytes) {
+  std::cout << visible_text(say(
+                   {format("drel-bank: wrote %s: %s, %zu bytes", path.c_str(), what.c_str(), bytes),
+                    format("drel-bank: %s を書きました (%s、%zu バイト)", path.c_str(),
+                           what.c_str(), bytes)}))
+            << "\n";
+}
+
 // A file that cannot be read is a fault of the command line: reported in one line, status 2.
 bool read_or_report(const std::string& path, std::string& contents) {
   Text error;
@@ -73,6 +100,39 @@ bool read_or_report(const std::string& path, std::string& contents) {
                         format("drel-bank: %s が読めません: %s", path.c_str(), error.ja.c_str())}))
             << "\n";
   return false;
+}
+
+// Writes what a command made to `path` ("-": standard output); a failed write is said in one
+// line, status 5.
+int write_output(const std::string& path, const std::string& contents) {
+  std::string error;
+  bool written = false;
+  if (path == "-") {
+    safe_file::Output out;
+    written = out.open_standard_output(error) && out.write(contents) && out.commit(error);
+    if (!written && error.empty()) out.commit(error);
+  } else {
+    written = write_file_atomically(path, contents, error);
+  }
+  if (written) return 0;
+  std::cerr << visible_text(path + ": " +
+                            say({format("error: cannot write the file: %s", error.c_str()),
+                                 format("エラー: ファイルが書けません: %s", error.c_str())}))
+            << "\n";
+  return safe_file::kExitCannotWrite;
+}
+
+// An output that is the file a command reads would destroy it: refused before anything is read
+// or written, in one line naming both, status 2.
+bool output_is_input(const std::string& output, const std::string& input, const Text& what) {
+  if (output == "-" || !safe_file::same_file(output, input)) return false;
+  std::cerr << visible_text(say(
+                   {format("drel-bank: -o %s is the same file as the %s %s: nothing was written",
+                           output.c_str(), what.en.c_str(), input.c_str()),
+                    format("drel-bank: -o %s は%s %s と同じファイルです (何も書いていません)",
+                           output.c_str(), what.ja.c_str(), input.c_str())}))
+            << "\n";
+  return true;
 }
 
 // A UTF-8 source given where a bank belongs: said in one line, instead of an error per line.
@@ -196,7 +256,13 @@ int run_check(const std::vector<std::string>& args) {
       continue;
     }
     // A source read as a bank gives an error on every line: one says what the file is.
-    CheckResult result = check_bank_file(contents);
+    CheckResult result;
+    if (looks_like_definitions(file, contents)) {
+      // A definition file is checked as the framework reads it.
+      result.diagnostics = check_definitions(contents);
+    } else {
+      result = check_bank_file(std::make_shared<const std::string>(std::move(contents)));
+    }
     check_file_name(file, result.diagnostics);
     if (output == Output::text) print_diagnostics(std::cout, file, result.diagnostics);
     errors += count_severity(result.diagnostics, Severity::error);
@@ -218,6 +284,56 @@ int run_check(const std::vector<std::string>& args) {
   }
   if (unreadable) return exit_usage;
   return errors > 0 || (strict && warnings > 0) ? 1 : 0;
+}
+
+// `build` of a definition file's UTF-8 source: Shift-JIS with CR LF, checked as the framework
+// reads it.
+int build_definition_file(const std::string& source_path, const std::string& source,
+                          const std::string& out_path, Output output) {
+  const DefinitionText result = build_definitions(source);
+  if (output == Output::json) {
+    std::cout << diagnostics_json({{source_path, result.diagnostics}}, language);
+  } else {
+    print_diagnostics(std::cerr, source_path, result.diagnostics);
+  }
+  if (!result.ok) {
+    std::cerr << say({format("drel-bank: %s not written", out_path.c_str()),
+                      format("drel-bank: %s は書きませんでした", out_path.c_str())})
+              << "\n";
+    return 1;
+  }
+  const int status = write_output(out_path, result.bytes);
+  if (status != 0) return status;
+  if (output == Output::text && out_path != "-") {
+    say_written(out_path,
+                say({"a definition file in Shift-JIS with CR LF",
+                     "CR LF で終わる Shift-JIS の定義ファイル"}),
+                result.bytes.size());
+  }
+  return 0;
+}
+
+// `source` of a definition file: its UTF-8 form, to edit in any editor and build back.
+int definition_source(const std::string& path, const std::string& contents,
+                      const std::string& out_path) {
+  const DefinitionText result = definitions_to_source(contents);
+  print_diagnostics(std::cerr, path, result.diagnostics);
+  if (!result.ok) return 1;
+  if (out_path.empty()) {
+    std::cout << result.bytes;
+    return 0;
+  }
+  const int status = write_output(out_path, result.bytes);
+  if (status != 0 || out_path == "-") return status;
+  say_written(out_path,
+              say({format("the UTF-8 source of a definition file (drel-bank build %s -o FILE.def "
+                          "makes it again)",
+                          out_path.c_str()),
+                   format("定義ファイルの UTF-8 のソース。drel-bank build %s -o ファイル.def で"
+                          "元に戻せます",
+                          out_path.c_str())}),
+              result.bytes.size());
+  return 0;
 }
 
 int run_build(const std::vector<std::string>& args) {
@@ -248,8 +364,12 @@ int run_build(const std::vector<std::string>& args) {
     return usage_error("build",
                        {"build needs SOURCE and -o BANK", "ソースと -o 問題集 が要ります"});
   }
+  if (output_is_input(bank_path, source_path, {"source", "ソース"})) return exit_usage;
   std::string source;
   if (!read_or_report(source_path, source)) return exit_usage;
+  if (looks_like_definitions(bank_path, "") || looks_like_definitions("", source)) {
+    return build_definition_file(source_path, source, bank_path, output);
+  }
   const BuildResult result = build_bank(source, options);
   if (output == Output::json) {
     std::cout << diagnostics_json({{source_path, result.diagnostics}}, language);
@@ -261,20 +381,16 @@ int run_build(const std::vector<std::string>& args) {
               << count_by_kind(result.diagnostics, language) << "\n";
   }
   if (!result.ok) {
-    std::cerr << say({format("drel-bank: %s not written", bank_path.c_str()),
-                      format("drel-bank: %s は書きませんでした", bank_path.c_str())})
+    std::cerr << visible_text(say({format("drel-bank: %s not written", bank_path.c_str()),
+                                   format("drel-bank: %s は書きませんでした", bank_path.c_str())}))
               << "\n";
     return 1;
   }
-  std::string error;
-  if (!write_file_atomically(bank_path, result.bank, error)) {
-    std::cerr << bank_path << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
-              << "\n";
-    return safe_file::kExitCannotWrite;
+  const int status = write_output(bank_path, result.bank);
+  if (status == 0 && output == Output::text && bank_path != "-") {
+    say_written(bank_path, bank_contents(result.bank), result.bank.size());
   }
-  return 0;
+  return status;
 }
 
 int run_source(const std::vector<std::string>& args) {
@@ -297,8 +413,12 @@ int run_source(const std::vector<std::string>& args) {
     }
   }
   if (bank_path.empty()) return usage_error("source", {"no bank given", "問題集がありません"});
+  if (!out_path.empty() && output_is_input(out_path, bank_path, {"bank", "問題集"})) {
+    return exit_usage;
+  }
   std::string bank;
   if (!read_or_report(bank_path, bank)) return exit_usage;
+  if (looks_like_definitions(bank_path, bank)) return definition_source(bank_path, bank, out_path);
   if (source_given_as_bank(bank_path, bank)) return 1;
   const SourceResult result = bank_to_source(bank);
   // The source is the whole bank, so only what stops it concerns it; the bank's warnings are
@@ -315,13 +435,80 @@ int run_source(const std::vector<std::string>& args) {
     std::cout << result.source;
     return 0;
   }
-  std::string error;
-  if (!write_file_atomically(out_path, result.source, error)) {
-    std::cerr << out_path << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
+  const int status = write_output(out_path, result.source);
+  if (status != 0 || out_path == "-") return status;
+  say_written(out_path,
+              say({format("a UTF-8 source of %s", bank_contents(bank).c_str()),
+                   format("%s の UTF-8 のソース", bank_contents(bank).c_str())}),
+              result.source.size());
+  return 0;
+}
+
+int run_fix(const std::vector<std::string>& args) {
+  std::string bank_path;
+  std::string out_path;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    if (option_value(args, i, "-o", value) || option_value(args, i, "--output", value)) {
+      out_path = value;
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return usage_error("fix",
+                         {"unknown option " + args[i], "知らないオプションです: " + args[i]});
+    } else if (bank_path.empty()) {
+      bank_path = args[i];
+    } else {
+      return usage_error("fix", {"one bank only", "問題集はひとつだけです"});
+    }
+  }
+  if (bank_path.empty() || out_path.empty()) {
+    return usage_error("fix",
+                       {"fix needs BANK and -o FIXED", "問題集と -o 直した問題集 が要ります"});
+  }
+  std::string bank;
+  if (!read_or_report(bank_path, bank)) return exit_usage;
+  if (source_given_as_bank(bank_path, bank)) return 1;
+  if (looks_like_definitions(bank_path, bank)) {
+    std::cerr << visible_text(say(
+                     {format("drel-bank: %s is a definition file, not a bank (\"drel-bank check "
+                             "%s\" checks it)",
+                             bank_path.c_str(), bank_path.c_str()),
+                      format("drel-bank: %s は定義ファイルで、問題集ではありません (\"drel-bank "
+                             "check %s\" で検査できます)",
+                             bank_path.c_str(), bank_path.c_str())}))
               << "\n";
-    return safe_file::kExitCannotWrite;
+    return 1;
+  }
+  const FixResult result = fix_bank(bank);
+  print_diagnostics(std::cerr, bank_path, result.diagnostics);
+  if (!result.ok) {
+    std::cerr << say({format("drel-bank: %s not written", out_path.c_str()),
+                      format("drel-bank: %s は書きませんでした", out_path.c_str())})
+              << "\n";
+    return 1;
+  }
+  const int status = write_output(out_path, result.bank);
+  if (status != 0) return status;
+  if (out_path != "-") {
+    say_written(out_path,
+                say({format("%d lines, %d line ends made CR LF, %d lines padded to 40 bytes, %d "
+                            "cut to 40 bytes",
+                            result.lines, result.line_ends, result.padded, result.trimmed),
+                     format("%d 行。行末を CR LF にした行 %d、40 バイトに詰めた行 %d、40 バイトに"
+                            "切った行 %d",
+                            result.lines, result.line_ends, result.padded, result.trimmed)}),
+                result.bank.size());
+  }
+  const int left = check_bank(result.bank).errors();
+  if (left > 0) {
+    std::cerr << visible_text(say(
+                     {format("drel-bank: the drill still refuses %s (%d error%s: drel-bank check "
+                             "%s)",
+                             out_path.c_str(), left, left == 1 ? "" : "s", out_path.c_str()),
+                      format("drel-bank: Drel はまだ %s を受け付けません (エラー %d 件: "
+                             "drel-bank check %s)",
+                             out_path.c_str(), left, out_path.c_str())}))
+              << "\n";
+    return 1;
   }
   return 0;
 }
@@ -338,27 +525,37 @@ int run_new(const std::vector<std::string>& args) {
   if (path.empty()) {
     return usage_error("new", {"new needs the FILE to write", "書くファイルの名前が要ります"});
   }
-  struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) {
-    std::cerr << say({format("drel-bank: %s exists already: it is left as it is", path.c_str()),
-                      format("drel-bank: %s はすでにあります (そのままにします)", path.c_str())})
+  // Created exclusively: a file that takes the name meanwhile is never replaced.
+  std::string error;
+  safe_file::Output out;
+  if (out.open_new(path, error)) {
+    out.write(bank_template(language));
+    out.commit(error);
+  }
+  if (out.error_number() == EEXIST) {
+    std::cerr << visible_text(say(
+                     {format("drel-bank: %s exists already: it is left as it is", path.c_str()),
+                      format("drel-bank: %s はすでにあります (そのままにします)", path.c_str())}))
               << "\n";
     return 1;
   }
-  std::string error;
-  if (!write_file_atomically(path, bank_template(language), error)) {
-    std::cerr << path << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
+  if (!error.empty()) {
+    // The file is named in front; the reason alone is wanted after it.
+    const std::string prefix = "cannot write " + path + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+    std::cerr << visible_text(path + ": " +
+                              say({format("error: cannot write the file: %s", error.c_str()),
+                                   format("エラー: ファイルが書けません: %s", error.c_str())}))
               << "\n";
     return safe_file::kExitCannotWrite;
   }
-  std::cout << say({format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
+  std::cout << visible_text(say(
+                   {format("drel-bank: wrote %s, a source of 24 questions with one variant each; "
                            "fill it in, then: drel-bank build %s -o BANK",
                            path.c_str(), path.c_str()),
                     format("drel-bank: %s に 24 問 (各 1 変種) のソースを書きました。書き込んだら "
                            "drel-bank build %s -o 問題集",
-                           path.c_str(), path.c_str())})
+                           path.c_str(), path.c_str())}))
             << "\n";
   return 0;
 }
@@ -379,12 +576,13 @@ int run_list(const std::vector<std::string>& args) {
   const CheckResult bank = check_bank(contents);
   std::cout << bank_list(bank, language);
   if (bank.errors() > 0) {
-    std::cerr << say({format("drel-bank: the drill refuses this bank (%d error%s: drel-bank "
-                             "check %s)",
-                             bank.errors(), bank.errors() == 1 ? "" : "s", bank_path.c_str()),
-                      format("drel-bank: Drel はこの問題集を受け付けません (エラー %d 件: "
-                             "drel-bank check %s)",
-                             bank.errors(), bank_path.c_str())})
+    std::cerr << visible_text(
+                     say({format("drel-bank: the drill refuses this bank (%d error%s: drel-bank "
+                                 "check %s)",
+                                 bank.errors(), bank.errors() == 1 ? "" : "s", bank_path.c_str()),
+                          format("drel-bank: Drel はこの問題集を受け付けません (エラー %d 件: "
+                                 "drel-bank check %s)",
+                                 bank.errors(), bank_path.c_str())}))
               << "\n";
     return 1;
   }
@@ -622,6 +820,14 @@ bool parse_package_args(const std::vector<std::string>& args, PackageRequest& r,
                                 "出力ファイルがありません (-o ファイル で書く先を指定します)"});
     return false;
   }
+  bool clash = output_is_input(r.output, r.bank_path, {"bank", "問題集"});
+  for (const std::string& d : r.definitions) {
+    clash = clash || output_is_input(r.output, d, {"definition file", "定義ファイル"});
+  }
+  if (clash) {
+    status = exit_usage;
+    return false;
+  }
   return true;
 }
 
@@ -719,14 +925,7 @@ int run_package(const std::vector<std::string>& args) {
               << "\n";
     return 1;
   }
-  if (!write_file_atomically(r.output, archive, error)) {
-    std::cerr << visible_text(r.output) << ": "
-              << say({format("error: cannot write the file: %s", error.c_str()),
-                      format("エラー: ファイルが書けません: %s", error.c_str())})
-              << "\n";
-    return safe_file::kExitCannotWrite;
-  }
-  return 0;
+  return write_output(r.output, archive);
 }
 
 // What was printed must have reached standard output: a full disk or a closed pipe is an
@@ -763,8 +962,16 @@ int main(int argc, char** argv) {
     return finish_output(0);
   }
   if (command != "check" && command != "build" && command != "source" && command != "show" &&
-      command != "new" && command != "list" && command != "package") {
-    return usage_error("", {"unknown command " + command, "知らないコマンドです: " + command});
+      command != "new" && command != "list" && command != "package" && command != "fix") {
+    const std::string near = nearest_word(
+        command, {"check", "build", "source", "show", "new", "list", "package", "fix"});
+    const std::string shown = visible_text(command);
+    if (!near.empty()) {
+      return usage_error(
+          "", {format("unknown command %s: did you mean %s?", shown.c_str(), near.c_str()),
+               format("知らないコマンドです: %s (%s のことですか?)", shown.c_str(), near.c_str())});
+    }
+    return usage_error("", {"unknown command " + shown, "知らないコマンドです: " + shown});
   }
   if (wants_help(args)) {
     std::cout << help_text(command, language);
@@ -783,6 +990,8 @@ int main(int argc, char** argv) {
     status = run_list(args);
   } else if (command == "package") {
     status = run_package(args);
+  } else if (command == "fix") {
+    status = run_fix(args);
   } else {
     status = run_show(args);
   }

@@ -1,5 +1,7 @@
 #include "tools/drel_bank/screen_glyphs.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -22,13 +24,19 @@ std::pair<unsigned, unsigned> jis_of(unsigned lead, unsigned trail) {
 }
 
 bool has_glyph(unsigned lead, unsigned trail) {
-  const auto [row, cell] = jis_of(lead, trail);
-  const uint8_t* dots =
-      machine::font_kanji(static_cast<uint8_t>(row - 0x20), static_cast<uint8_t>(cell));
-  for (int i = 0; i < 32; ++i) {
-    if (dots[i] != 0) return true;
+  // Looked up once a code: 0 not yet, 1 a glyph, 2 none.
+  static std::array<uint8_t, 0x10000> known{};
+  uint8_t& entry = known[(lead & 0xFF) << 8 | (trail & 0xFF)];
+  if (entry == 0) {
+    const auto [row, cell] = jis_of(lead, trail);
+    const uint8_t* dots =
+        machine::font_kanji(static_cast<uint8_t>(row - 0x20), static_cast<uint8_t>(cell));
+    entry = 2;
+    for (int i = 0; i < 32; ++i) {
+      if (dots[i] != 0) entry = 1;
+    }
   }
-  return false;
+  return entry == 1;
 }
 
 // Every character that a code the drill draws as double-byte stands for, with the first such
@@ -67,9 +75,13 @@ ScreenForm screen_form(std::string_view pair) {
     }
     return form;
   }
-  // The ideographic space is the one character whose glyph is empty on purpose.
-  if (!(lead == 0x81 && trail == 0x40) && !has_glyph(lead, trail)) form.drawn = Drawn::blank;
+  if (!drawn_as_meant(lead, trail)) form.drawn = Drawn::blank;
   return form;
+}
+
+bool drawn_as_meant(unsigned char lead, unsigned char trail) {
+  // The ideographic space is the one character whose glyph is empty on purpose.
+  return sjis_lead(lead) && ((lead == 0x81 && trail == 0x40) || has_glyph(lead, trail));
 }
 
 std::optional<std::string> drill_code_of(std::string_view utf8) {

@@ -24,6 +24,8 @@ struct ScreenForm {
 
 // The screen form of one double-byte Shift-JIS character (two bytes).
 ScreenForm screen_form(std::string_view pair);
+// The same question for the most common answer alone: whether it is Drawn::as_meant.
+bool drawn_as_meant(unsigned char lead, unsigned char trail);
 
 // The code that build writes for one UTF-8 character: code page 932's, or for an IBM-extension
 // code the NEC-selected code of the same character; nothing when Shift-JIS lacks it.

@@ -1,23 +1,21 @@
 #include "tools/drel_bank/shift_jis.h"
 
-#ifdef DREL_CP932_TABLE
+#include "base/charset/visible_text.h"
+
 #include <cstdint>
 #include <unordered_map>
 
 #include "base/charset/cp932_pairs.h"
-#else
-#include <iconv.h>
-
-#include <cerrno>
-#endif
 
 namespace drel_bank {
 
 namespace {
 
-#ifdef DREL_CP932_TABLE
-// A build whose C library has no CP932 converter (WebAssembly) converts with the table that a
-// native build generated from the system's converter, and with the same choices it makes.
+// Conversion through the table that the build generated from the system's converter (iconv),
+// with the same choices the converter makes (tests/tools/shift_jis_table_test.cpp holds every
+// code and character to it). One iconv() call per character took three quarters of the
+// instructions of `check` on a bank of 32,767 lines; the WebAssembly build's C library has no
+// CP932 converter at all.
 
 constexpr char32_t kNoCharacter = 0xFFFD;
 
@@ -143,56 +141,13 @@ std::optional<std::string> encode(std::string_view in) {
   }
   return out;
 }
-#else
-// One converted character through an iconv descriptor that stays open for the whole run.
-std::optional<std::string> convert(iconv_t cd, std::string_view in) {
-  if (cd == reinterpret_cast<iconv_t>(-1) || in.empty()) return std::nullopt;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::string input(in);
-  char out[16];
-  char* in_ptr = input.data();
-  size_t in_left = input.size();
-  char* out_ptr = out;
-  size_t out_left = sizeof out;
-  if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
-    return std::nullopt;
-  }
-  if (in_left != 0) return std::nullopt;
-  // Flush any shift state (none for these encodings, but it is the iconv contract).
-  if (iconv(cd, nullptr, nullptr, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
-    return std::nullopt;
-  }
-  return std::string(out, static_cast<size_t>(out_ptr - out));
-}
-
-std::optional<std::string> decode(std::string_view in) {
-  static iconv_t cd = iconv_open("UTF-8", "CP932");
-  return convert(cd, in);
-}
-
-std::optional<std::string> encode(std::string_view in) {
-  static iconv_t cd = iconv_open("CP932", "UTF-8");
-  return convert(cd, in);
-}
-#endif
 
 }  // namespace
 
-bool sjis_lead(unsigned char b) {
-  // As the drill reads a line: F0h-FCh are characters of their own on its screen.
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
-}
-
-bool cp932_lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-bool sjis_trail(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-bool sjis_single(unsigned char b) {
-  return b <= 0x7F || (b >= 0xA1 && b <= 0xDF);
+bool cp932_pair_assigned(unsigned char lead, unsigned char trail) {
+  const int row = pair_row(lead);
+  return row >= 0 && trail >= 0x40 && trail <= 0xFC &&
+         charset::kCp932Pairs[row][trail - 0x40] != kNoCharacter;
 }
 
 std::optional<std::string> sjis_char_to_utf8(std::string_view sjis) {
@@ -229,30 +184,7 @@ std::optional<std::string> utf8_to_cp932(std::string_view utf8) {
 }
 
 size_t utf8_sequence_length(std::string_view text, size_t pos, bool* valid) {
-  const auto b = static_cast<unsigned char>(text[pos]);
-  size_t n = 1;
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-  } else {
-    *valid = b <= 0x7F;
-    return 1;
-  }
-  if (pos + n > text.size()) {
-    *valid = false;
-    return 1;
-  }
-  for (size_t i = 1; i < n; ++i) {
-    if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
-      *valid = false;
-      return 1;
-    }
-  }
-  *valid = true;
-  return n;
+  return charset::utf8_sequence_length(text, pos, valid);
 }
 
 std::string sjis_line_for_display(std::string_view sjis) {

@@ -1,5 +1,5 @@
 // Shift-JIS (code page 932) as banks use it: byte classes, and conversion of single characters
-// to and from UTF-8 through iconv (or, where the C library has no CP932, a table made from it).
+// to and from UTF-8 through the CP932 table the build generates from the system's iconv.
 #pragma once
 
 #include <optional>
@@ -9,14 +9,22 @@
 namespace drel_bank {
 
 // First byte of a double-byte character: 81h-9Fh or E0h-EFh, as the drill takes it.
-bool sjis_lead(unsigned char b);
+inline bool sjis_lead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+}
 // First byte of a double-byte code of code page 932: 81h-9Fh or E0h-FCh. The drill shows the
 // codes of F0h-FCh (user-defined and IBM-extension ones) as two single-byte characters.
-bool cp932_lead(unsigned char b);
+inline bool cp932_lead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 // Second byte of a double-byte character: 40h-7Eh or 80h-FCh.
-bool sjis_trail(unsigned char b);
+inline bool sjis_trail(unsigned char b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 // A byte that stands for a character alone: ASCII and the half-width katakana A1h-DFh.
-bool sjis_single(unsigned char b);
+inline bool sjis_single(unsigned char b) {
+  return b <= 0x7F || (b >= 0xA1 && b <= 0xDF);
+}
 
 // The UTF-8 form of one Shift-JIS character (one byte, or two from a lead byte of code page
 // 932), or nothing when code page 932 assigns no character to it.
@@ -24,6 +32,9 @@ std::optional<std::string> sjis_char_to_utf8(std::string_view sjis);
 
 // The Shift-JIS form of one UTF-8 character, or nothing when Shift-JIS lacks it.
 std::optional<std::string> utf8_char_to_sjis(std::string_view utf8);
+
+// Whether code page 932 has a character for the double-byte code (lead, trail).
+bool cp932_pair_assigned(unsigned char lead, unsigned char trail);
 
 // Code page 932 itself, whatever the drill makes of the bytes: the UTF-8 form of a one- or
 // two-byte code, and the one- or two-byte code of one UTF-8 character; nothing when code page

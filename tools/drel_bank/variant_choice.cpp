@@ -31,7 +31,8 @@ std::vector<std::string> shown_text(const CheckResult& bank, int question_index,
   const auto& all = bank.text.lines;
   for (int i = 0; i < count; ++i) {
     const size_t at = static_cast<size_t>(first + i - 1);
-    lines.push_back(at < all.size() ? all[at].bytes.substr(0, line_bytes) : std::string());
+    lines.push_back(at < all.size() ? std::string(all[at].bytes.substr(0, line_bytes))
+                                    : std::string());
   }
   return lines;
 }

@@ -31,6 +31,10 @@ mergeInto(LibraryManager.library, {
     Module.drelPage.buzzer(on !== 0, emulatedMs);
   },
 
+  drel_page_record: function (line) {
+    Module.drelPage.record(UTF8ToString(line));
+  },
+
   drel_page_ended: function (status, console) {
     Module.drelPage.ended(status, UTF8ToString(console));
   },

@@ -1,10 +1,14 @@
 // What happens on the page, for the page's own modules and any module added beside them:
-//   run      a run of the program began: { bankName, args }
+//   run      a run of the program began: { bankName, drive, args, review } (drive: the bank's
+//            name on drive A:; review: a review paper)
 //   screen   the drill's text screen changed: { screen } (a TextScreen of text_screen.js)
 //   question the current question changed or its answer did: { number, lines, chosen }
 //   marked   a paper was marked: { regulations, engineering, passed, questions: [{ number,
 //            chosen, correct, right }] } (answers 1 to 4, 0 for none; correct null where the
 //            screen does not show it)
+//   record   the program recorded a marked paper: { line } (one line of the learner's record)
+//   recorded record.js kept that line in the browser: { line }
+//   review   a review paper is asked for: { history } (the record as JSON Lines)
 //   ended    the drill ended: { status, console, marked } (marked: the last "marked" detail of
 //            the run, or null)
 // Listen with drelEvents.addEventListener('marked', (e) => ... e.detail ...).

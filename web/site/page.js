@@ -4,11 +4,13 @@
 // dropped, fetched within bounds: url_load.js; kept: store.js), the screenshot, the program's end,
 // the page's two languages (i18n.js), offline use and new versions (sw.js). What happens is told
 // to other modules through events.js; they add their panels through panels.js.
-import { emit } from './events.js';
+import { inCourse, loadCourse } from './course.js';
+import { drelEvents, emit } from './events.js';
 import { t, translate, setLanguage, currentLanguage, formatNumber } from './i18n.js';
 import { tokenFor } from './keys.js';
 import { Layout } from './layout.js';
 import { Mirror } from './mirror.js';
+import { connectPlatform } from './platform.js';
 import { openStore } from './store.js';
 import { TextScreen } from './text_screen.js';
 import { Buzzer } from './tone.js';
@@ -35,6 +37,7 @@ const buzzer = new Buzzer();
 const state = {
   frames: 0, lastFrameAt: 0, firstFrameAt: 0, ended: null, tones: buzzer.scheduled,
   running: false, waiting: false, bankName: null, screen: null, marked: null, layout: null,
+  course: null, platform: null,
 };
 // The audio context's state: null until the program first sounds the buzzer.
 Object.defineProperty(state, 'audio', { get: () => (buzzer.audio ? buzzer.audio.state : null) });
@@ -187,6 +190,12 @@ class Run {
     if (!buzzer.end()) buzzer.play(seconds);
   }
 
+  // The program marked a paper: its line of the learner's record (record.js keeps it).
+  record(line) {
+    if (this !== run) return;
+    emit('record', { line });
+  }
+
   ended(status, consoleText) {
     this.over = true;
     if (this !== run) return;
@@ -240,7 +249,7 @@ function driveName(name) {
 }
 
 function driveFiles(bankName) {
-  const list = { 'ZT.def': sample.def };
+  const list = sample.def ? { 'ZT.def': sample.def } : {};
   if (!files.bank) list['Drel.txt'] = sample.bank;
   else list[bankName] = files.bank.bytes;
   if (files.def) list[files.def.target] = files.def.bytes;
@@ -249,9 +258,11 @@ function driveFiles(bankName) {
 
 // Host options (a fixed clock from ?clock=HH:MM:SS), then the program's command line, naming the
 // bank's file where it is not Drel.txt (and the command line names none).
-function programArgs(bankName) {
+// A review paper (record.js asks for one) adds --review and the page's record as a file.
+function programArgs(bankName, review = false) {
   const clock = new URLSearchParams(location.search).get('clock');
   const host = clock ? ['--clock=' + clock] : [];
+  if (review) host.push('--review', '--history=' + HISTORY_FILE);
   const own = $('args').value.split(/\s+/).filter((a) => a.length > 0);
   const named = own.some((a) => /^[/-][fF]/.test(a));
   const bank = bankName !== 'Drel.txt' && !named ? ['/FA:\\' + bankName] : [];
@@ -281,7 +292,16 @@ function compileProgram() {
     .catch(() => compileBytes(fetched));
 }
 
-async function startRun() {
+// A review paper, with the page's record (JSON Lines) that record.js hands over.
+drelEvents.addEventListener('review', (e) => {
+  startRun({ review: e.detail.history });
+  drill.focus();
+});
+
+// Where a review's run finds the page's record.
+const HISTORY_FILE = '/drel-history.jsonl';
+
+async function startRun({ review = null } = {}) {
   if (run) run.over = true;
   const bankName = files.bank ? driveName(files.bank.name) : 'Drel.txt';
   const thisRun = new Run(files.bank);
@@ -295,14 +315,16 @@ async function startRun() {
   document.body.classList.remove('drill-ended');
   const drive = driveFiles(bankName);
   describeFiles();
-  emit('run', { bankName: state.bankName, args: $('args').value.trim() });
+  emit('run', { bankName: state.bankName, drive: bankName, args: $('args').value.trim(),
+    review: review !== null });
   try {
     await createDrel({
-      arguments: programArgs(bankName),
+      arguments: programArgs(bankName, review !== null),
       drelPage: thisRun,
       preRun: [function (module) {
         module.FS.mkdir('/drel');
         for (const name of Object.keys(drive)) module.FS.writeFile('/drel/' + name, drive[name]);
+        if (review !== null) module.FS.writeFile(HISTORY_FILE, review);
       }],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
@@ -453,14 +475,14 @@ $('sample').addEventListener('click', async () => {
 });
 document.addEventListener('dragover', (e) => {
   e.preventDefault();
-  document.body.classList.add('dragging');
+  if (!state.course) document.body.classList.add('dragging');
 });
 document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
 document.addEventListener('drop', (e) => {
   e.preventDefault();
   document.body.classList.remove('dragging');
   const file = e.dataTransfer && e.dataTransfer.files[0];
-  if (file) chooseFile(file, isDefinitionName(file.name));
+  if (file && !state.course) chooseFile(file, isDefinitionName(file.name));
 });
 $('args-form').addEventListener('submit', (e) => {
   e.preventDefault();
@@ -645,6 +667,10 @@ async function main() {
     showMessage(t('msg.noWasm'));
     return;
   }
+  if (inCourse(location)) {
+    await startCourse();
+    return;
+  }
   registerWorker();
   const params = new URLSearchParams(location.search);
   $('args').value = params.get('args') || '';
@@ -671,6 +697,42 @@ async function main() {
   // A bank from a URL that cannot be had leaves the sample for this visit.
   if (params.get('bank') && !(await fetchFile(params.get('bank'), false))) files.bank = null;
   if (params.get('def')) await fetchFile(params.get('def'), true);
+  startRun();
+  drill.focus();
+}
+
+// ---- a packaged course (drel-bank package): the package's bank and definition files, no other
+// files to choose, nothing kept in the browser and no service worker (the platform serves every
+// attempt afresh), and the learning platform told the results when it launched the page ----
+function showPlatformMessage(text) {
+  const p = $('platform-message');
+  p.textContent = text;
+  p.hidden = !text;
+}
+
+async function startCourse() {
+  for (const id of ['bank-button', 'bank-file', 'def-button', 'def-file', 'sample']) $(id).remove();
+  $('args').value = new URLSearchParams(location.search).get('args') || '';
+  compiled = compileProgram();
+  let course;
+  try {
+    if (typeof createDrel !== 'function') throw new Error('drel.js could not be loaded');
+    [course] = await Promise.all([loadCourse(), compiled]);
+  } catch (e) {
+    showMessage(t('course.loadFailed', e.message));
+    return;
+  }
+  state.course = { title: course.title, scorm: course.scorm };
+  if (course.title) document.title = course.title + ' - Drel';
+  sample.bank = course.drive['Drel.txt'];
+  sample.def = course.drive['ZT.def'];
+  // Checked by drel-bank when it was packaged: nothing to keep or fall back from.
+  files.bank = { name: course.bankName, bytes: sample.bank, kept: true };
+  if (course.drive['DREL.def']) {
+    files.def = { name: 'DREL.def', bytes: course.drive['DREL.def'], target: 'DREL.def' };
+  }
+  const platform = connectPlatform(window, drelEvents, course.scorm, showPlatformMessage);
+  state.platform = platform && { version: platform.version, problems: platform.problems };
   startRun();
   drill.focus();
 }

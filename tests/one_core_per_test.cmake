@@ -1,0 +1,8 @@
+# Read by ctest after a folder's discovered GoogleTest cases: each takes one of the slots of the
+# build's resource spec, so that no more tests run at a time than the machine has cores.
+get_cmake_property(_drel_variables VARIABLES)
+foreach(_drel_variable IN LISTS _drel_variables)
+  if(_drel_variable MATCHES "_TESTS$" AND ${_drel_variable})
+    set_tests_properties(${${_drel_variable}} PROPERTIES RESOURCE_GROUPS cores:1)
+  endif()
+endforeach()
