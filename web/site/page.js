@@ -28,8 +28,9 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
 const context = canvas.getContext('2d', { alpha: false });
 const drill = $('drill');
+// The panels come after the drill: the page scrolls to them rather than shrink it.
 const layout = new Layout(canvas, $('smooth'), $('stage'),
-  [$('bar'), $('update'), $('keys'), $('messages'), $('panels')]);
+  [$('bar'), $('update'), $('keys'), $('messages')]);
 const mirror = new Mirror();
 const buzzer = new Buzzer();
 
@@ -122,22 +123,13 @@ class Run {
     if (!state.firstFrameAt) state.firstFrameAt = state.lastFrameAt;
   }
 
-  // The text layer changed: read at once (taps and the run's checks use it), told to the mirror,
-  // the on-screen keys and other modules once the browser has shown the new picture.
+  // The text layer changed: read at once (taps, the run's checks and the "question" event, which
+  // names every question that was the current one, use it); told to the mirror, the on-screen
+  // keys and the "screen" event once the browser has shown the new picture.
   text(chars, attrs, columns, rows) {
     if (this !== run) return;
-    state.screen = new TextScreen(chars, attrs, columns, rows);
-    if (this.telling) return;
-    this.telling = setTimeout(() => {
-      this.telling = 0;
-      if (this === run) this.tell(state.screen);
-    }, 0);
-  }
-
-  tell(screen) {
-    mirror.update(screen);
-    labelKeys(screen);
-    emit('screen', { screen });
+    const screen = new TextScreen(chars, attrs, columns, rows);
+    state.screen = screen;
     const current = screen.current();
     if (current) {
       const detail = { number: current.number, lines: screen.questionLines(),
@@ -148,6 +140,25 @@ class Run {
         emit('question', detail);
       }
     }
+    if (this.telling) return;
+    this.telling = setTimeout(() => {
+      this.telling = 0;
+      if (this === run) this.tell(state.screen);
+    }, 0);
+  }
+
+  // What the screen showed is told before anything that follows it (a marking, the end).
+  flush() {
+    if (!this.telling) return;
+    clearTimeout(this.telling);
+    this.telling = 0;
+    this.tell(state.screen);
+  }
+
+  tell(screen) {
+    mirror.update(screen);
+    labelKeys(screen);
+    emit('screen', { screen });
   }
 
   // The screen is still, waiting for a key: what it shows now is settled.
@@ -165,6 +176,7 @@ class Run {
     }
     if (this.markPending) {
       this.markPending = false;
+      this.flush();
       const result = screen.result();
       if (result) {
         const questions = screen.entries.map((entry) => {
@@ -199,6 +211,7 @@ class Run {
   ended(status, consoleText) {
     this.over = true;
     if (this !== run) return;
+    this.flush();
     state.running = false;
     state.waiting = false;
     state.ended = { status: status, console: consoleText };

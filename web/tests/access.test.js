@@ -231,7 +231,8 @@ test('the drill fills the window at any size and zoom, never below a device pixe
     const shown = await page.evaluate(() => {
       const box = document.querySelector('.shown-picture').getBoundingClientRect();
       return { width: box.width, height: box.height, left: box.left,
-        scrollWidth: document.documentElement.scrollWidth };
+        scrollWidth: document.documentElement.scrollWidth,
+        clientWidth: document.documentElement.clientWidth };
     });
     const what = width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(shown);
     // Within the window's width, and at least 640 device pixels wide where the window has them.
@@ -240,7 +241,9 @@ test('the drill fills the window at any size and zoom, never below a device pixe
     // Filling it: the width of the window, or the height that the page's bar and keys leave.
     const left = await page.evaluate(() => window.innerHeight -
       ['bar', 'keys'].reduce((h, id) => h + document.getElementById(id).offsetHeight, 0));
-    assert.ok(shown.width >= width * 0.97 || shown.height >= Math.min(left, height) * 0.9, what);
+    // (Firefox's scroll bar takes its width from the window's.)
+    assert.ok(shown.width >= shown.clientWidth * 0.97 ||
+      shown.height >= Math.min(left, height) * 0.9, what);
     await context.close();
   }
 });
