@@ -243,7 +243,8 @@ int drel_main(int argc, char** argv, const FrontEnds& frontends) {
   // After the program's own messages: what it was given or read otherwise than meant.
   auto notes = [&](int status) {
     return host::run_notes(machine.file_record(), host_args, parsed.options.program_args,
-                           status == host::kExitBankRefused);
+                           status == host::kExitBankRefused, ztdef_value(options),
+                           config->program_dir);
   };
   int status = host::report_run(machine, result, outputs, notes);
   if (recorder && !recorder->error().empty()) {

@@ -342,6 +342,11 @@ TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) 
   in_folder.cwd = folder.path().string();
   const std::string ztdef = "--env=ZTDEF=C:" + folder.path().string();
   const std::string long_name = "/F" + std::string(85, 'a') + ".txt";
+  // A settings folder with a dot in its path, as MS-DOS names it.
+  std::filesystem::create_directories(folder.path() / "taro.yamada" / "drel");
+  std::string dotted = "C:" + (folder.path() / "taro.yamada" / "drel").string();
+  for (char& c : dotted) c = c == '/' ? '\\' : c;
+  const std::string ztdef_dotted = "--env=ZTDEF=" + dotted;
   struct Case {
     std::vector<std::string> args;
     const char* locale;
@@ -378,6 +383,15 @@ TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) 
        "it is, and shows another colour than one of the range (every finding: drel-bank check "
        "ZT.def)\n"},
       {{"/Fmy.txt", "/Q2", "/G"}, "C", 0, ""},
+      {{ztdef_dotted},
+       "C",
+       0,
+       "drel: ZTDEF=" + dotted +
+           " is a folder, but a value with a dot names a file: the drill "
+           "looked for the definition file \"drel\" in " +
+           dotted.substr(0, dotted.size() - 4) + " (ZTDEF=" + dotted +
+           "\\ZT.def uses the folder)\n"},
+      {{ztdef_dotted}, "ja_JP.UTF-8", 0, "drel: ZTDEF=" + dotted + " はフォルダですが"},
   };
   for (const Case& c : cases) {
     if (std::string(c.locale) != "C" && !have_japanese_locale()) continue;
