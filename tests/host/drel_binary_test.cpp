@@ -231,9 +231,16 @@ TEST(DrelBinary, JapaneseFileAndFolderNames) {
                                                          {"--keys=esc", "--env=X=😀"}}) {
     test_support::DrelRun run = run_drel(args);
     EXPECT_EQ(run.status, 2) << args[1];
-    EXPECT_NE(run.err.find("😀"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Shift-JIS"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("holds the character '😀' (U+1F600), which MS-DOS (Shift-JIS)"),
+              std::string::npos)
+        << run.err;
   }
+  test_support::DrelRun accented = run_drel({"--keys=esc", "/Frésumé.txt"});
+  EXPECT_EQ(accented.status, 2);
+  EXPECT_NE(accented.err.find("drel: the argument '/Frésumé.txt' holds the character 'é' "
+                              "(U+00E9), which MS-DOS (Shift-JIS) cannot write\n"),
+            std::string::npos)
+      << accented.err;
 }
 
 // After the drill's messages about a faulty bank, one line says where drel-bank finds the first
