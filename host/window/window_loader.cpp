@@ -2,10 +2,13 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/exit_status.h"
 #include "base/installed_path.h"
+#include "host/frontend/messages.h"
 #include "host/window/run_window.h"
 #include "host/window/window_module.h"
 
@@ -24,6 +27,14 @@ RunResult run_window(machine::Machine& machine, const std::function<void()>& ent
   const std::string path = base::installed_path(
       DREL_WINDOW_MODULE_IN_BUILD, DREL_WINDOW_MODULE_FROM_BIN, DREL_WINDOW_MODULE_INSTALLED);
   // Held to the end of the process: SDL's libraries may still have threads and handlers.
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    // A package without the window (Debian's drel without drel-window, or -DDREL_WINDOW=OFF).
+    return cannot_load(format_message(
+        tr("the window front end is not installed (%s is missing; on Debian, install the package "
+           "drel-window)"),
+        path.c_str()));
+  }
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = dlerror();
