@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/graphics_mode.h"
+#include "host/frontend/graphics_request.h"
 #include "machine/config.h"
 
 namespace host {

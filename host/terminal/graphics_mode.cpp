@@ -2,14 +2,6 @@
 
 namespace host {
 
-std::optional<GraphicsRequest> parse_graphics_request(std::string_view text) {
-  if (text == "auto") return GraphicsRequest::automatic;
-  if (text == "cells") return GraphicsRequest::cells;
-  if (text == "sixel") return GraphicsRequest::sixel;
-  if (text == "kitty") return GraphicsRequest::kitty;
-  return std::nullopt;
-}
-
 bool inside_multiplexer(const char* tmux, const char* sty, const char* term) {
   if ((tmux && *tmux) || (sty && *sty)) return true;
   const std::string_view t = term ? term : "";

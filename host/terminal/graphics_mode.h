@@ -5,16 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "host/frontend/graphics_request.h"
 #include "host/terminal/graphics_probe.h"
 
 namespace host {
 
-// What the user asked for (--graphics=auto|cells|sixel|kitty).
-enum class GraphicsRequest { automatic, cells, sixel, kitty };
 // What the front end draws with.
 enum class Graphics { cells, sixel, kitty };
-
-std::optional<GraphicsRequest> parse_graphics_request(std::string_view text);
 
 // True inside tmux or GNU screen (TMUX or STY set, or TERM naming one of them). There the answers
 // come from the multiplexer, which draws the screen itself.

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace host {
 
 const char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // a 1 x 1 image, checked
@@ -9,7 +11,7 @@ const char kSixelQueries[] = "\x1b[?1;1;0S\x1b[?2;4;0S";  // colour registers, l
 const char kPixelSizeQueries[] = "\x1b[16t\x1b[14t";      // cell size, text area size
 const char kAttributesQuery[] = "\x1b[c";
 
-std::string first_graphics_queries(GraphicsRequest request, bool pixels_known) {
+std::string first_graphics_queries(GraphicsRequest request, bool pixels_known, bool multiplexer) {
   const std::string sizes = pixels_known ? "" : kPixelSizeQueries;
   switch (request) {
     case GraphicsRequest::cells:
@@ -21,12 +23,14 @@ std::string first_graphics_queries(GraphicsRequest request, bool pixels_known) {
     case GraphicsRequest::automatic:
       break;
   }
-  return kKittyQuery + sizes + kAttributesQuery;
+  return (multiplexer ? std::string() : std::string(kKittyQuery)) + sizes + kAttributesQuery;
 }
 
 TerminalGraphics ask_about_graphics(GraphicsRequest request, bool pixels_known,
                                     std::string& typed) {
-  const std::string first = first_graphics_queries(request, pixels_known);
+  const bool multiplexer =
+      inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM"));
+  const std::string first = first_graphics_queries(request, pixels_known, multiplexer);
   if (first.empty()) return {};
   const int wait = request == GraphicsRequest::automatic ? kGraphicsProbeMs : kForcedProbeMs;
   std::string others;

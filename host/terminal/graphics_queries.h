@@ -25,8 +25,11 @@ extern const char kPixelSizeQueries[];
 extern const char kAttributesQuery[];
 
 // The queries sent first for `request`, in a terminal whose pixel size the kernel knows
-// (`pixels_known`) or not; empty when nothing needs asking.
-std::string first_graphics_queries(GraphicsRequest request, bool pixels_known);
+// (`pixels_known`) or not, inside a multiplexer or not (`multiplexer`: no kitty query, since kitty
+// is never chosen there, and tmux takes the query's string for the pane's title); empty when
+// nothing needs asking.
+std::string first_graphics_queries(GraphicsRequest request, bool pixels_known,
+                                   bool multiplexer = false);
 
 // Asks the terminal on standard input and output what `request` needs; bytes that were no answer
 // (keys typed meanwhile) are appended to `typed`.

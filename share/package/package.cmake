@@ -13,6 +13,15 @@ add_custom_command(OUTPUT changelog.gz changelog.Debian.gz
 add_custom_target(drel_changelog ALL DEPENDS changelog.gz changelog.Debian.gz)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_BINARY_DIR}/changelog.Debian.gz
         DESTINATION ${DREL_DOC_DIR})
+if(DREL_WINDOW)
+  # The window's package has its own copyright and change log, as every Debian package does.
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drel-window COMPONENT window)
+  # Its menu entry starts drel, which is in the package drel that it depends on.
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/drel-window.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME drel-window
+          COMPONENT window)
+endif()
 
 set(DREL_MAINTAINER "The Drel developers <drel@example.org>"
     CACHE STRING "The maintainer named in the Debian package")
@@ -37,4 +46,28 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the binaries link with, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Two packages: drel (the terminal and headless front ends, drel-bank, the sample) needs no
+# window system, and drel-window (the window front end's module, which links SDL2, with the
+# desktop's files). drel recommends drel-window, so that a desktop's usual install has the
+# window while a server's (apt-get --no-install-recommends, or removing drel-window) keeps
+# drel without SDL2 and the libraries of X11, Wayland and sound.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_DREL_PACKAGE_NAME drel)
+# CPack puts the summary above each package's own description.
+set(CPACK_DEBIAN_DREL_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+if(DREL_WINDOW)
+  set(CPACK_COMPONENTS_ALL drel window)
+  set(CPACK_DEBIAN_DREL_PACKAGE_RECOMMENDS drel-window)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME drel-window)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION education)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS
+      "drel (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
+  set(CPACK_DEBIAN_WINDOW_DESCRIPTION
+      "This package holds the window front end of Drel (drel --frontend=window):\n\
+the PC-9801's 640 x 400 screen in a desktop window through SDL2, with the key\n\
+click as sound, and the desktop's menu entry and icons. drel loads it only\n\
+when the window is asked for.")
+else()
+  set(CPACK_COMPONENTS_ALL drel)
+endif()
 include(CPack)

@@ -15,6 +15,7 @@
 #include "base/exit_status.h"
 #include "tests/support/drel_binary.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/terminal_columns.h"
 
 namespace {
 
@@ -240,8 +241,10 @@ TEST(DrelBinary, JapaneseFileAndFolderNames) {
 TEST(DrelBinary, AFaultyBankIsPlacedByDrelBanksRules) {
   test_support::TempFolder folder;
   std::ifstream sample(std::string(DREL_SOURCE_DATA_DIR) + "/Drel.txt", std::ios::binary);
-  std::string bank((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bank.size(), 3 * 42u);
+  const std::string original((std::istreambuf_iterator<char>(sample)),
+                             std::istreambuf_iterator<char>());
+  ASSERT_GT(original.size(), 9 * 42u);
+  std::string bank = original;
   bank.erase(2 * 42 + 10, 1);  // line 3 one byte short
   const std::string path = folder.write("faulty.txt", bank).string();
   struct Case {
@@ -263,6 +266,19 @@ TEST(DrelBinary, AFaultyBankIsPlacedByDrelBanksRules) {
     EXPECT_EQ(run.err.find('\n', at), run.err.size() - 1) << run.err;
     EXPECT_NE(run.err.find("drel-bank check " + path, at), std::string::npos) << run.err;
   }
+  // The first error, not the first finding: a warning before it (answer 0 on line 7) is passed
+  // over.
+  std::string warned = original;
+  ASSERT_EQ(warned.substr(6 * 42, 6), "?Q01.3");
+  warned[6 * 42 + 5] = '0';
+  warned.erase(8 * 42 + 10, 1);  // line 9 one byte short
+  const std::string warned_path = folder.write("warned.txt", warned).string();
+  test_support::DrelRun first_error =
+      run_drel({"--keys=space,space", "/F" + warned_path}, {"LC_ALL=C"});
+  EXPECT_EQ(first_error.status, 1) << first_error.err;
+  EXPECT_NE(first_error.err.find("drel: " + warned_path + ":9:40: error: "), std::string::npos)
+      << first_error.err;
+  EXPECT_EQ(first_error.err.find("warning"), std::string::npos) << first_error.err;
   // A bank that cannot be opened has no line to name.
   test_support::DrelRun missing = run_drel({"--keys=space", "/F" + folder.host_path("none.txt")});
   EXPECT_EQ(missing.status, 1);
@@ -376,6 +392,24 @@ TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) 
     } else {
       EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     }
+  }
+}
+
+// The help fits a terminal of 80 columns, in both languages.
+TEST(DrelBinary, HelpFitsEightyColumns) {
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=ja_JP.UTF-8"}) {
+    if (std::string(locale) != "LC_ALL=C" && !have_japanese_locale()) continue;
+    const test_support::DrelRun run = run_drel({"--help"}, {locale});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    int row = 0;
+    while (std::getline(lines, line)) {
+      ++row;
+      EXPECT_LE(test_support::terminal_columns(line), 80)
+          << locale << " line " << row << ": " << line;
+    }
+    EXPECT_GT(row, 50) << locale;
   }
 }
 

@@ -323,6 +323,18 @@ TEST(TerminalTmux, WithoutAnAlternateScreenTheShellComesBackToACleanScreen) {
   }
 }
 
+// Inside tmux no kitty query is sent (kitty is never chosen there): tmux would take its string for
+// the pane's title.
+TEST(TerminalTmux, NoKittyQueryInsideAMultiplexer) {
+  SKIP_WITHOUT_TMUX();
+  Tmux t({"/Q1"});
+  ASSERT_TRUE(t.wait_for("解答欄"));
+  const std::string title = t.tmux("display -p -t t '#{pane_title}'");
+  EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for("EXIT=0"));
+}
+
 TEST(TerminalTmux, ABankFailureIsShownThenLeftOnStandardError) {
   SKIP_WITHOUT_TMUX();
   Tmux t({"/F/nonexistent/bank.txt"});

@@ -210,6 +210,9 @@ TEST(CoursePackage, WhatCannotBePackagedIsRefusedAndNothingWritten) {
   TempFolder folder;
   write_site(folder);
   folder.write("empty/readme.txt", "no page here");
+  folder.write("unpacked/index.html", "<!doctype html>");
+  folder.write("unpacked/drel.wasm", "");
+  folder.write("unpacked/imsmanifest.xml", "<manifest/>");
   FixtureBank broken = base_bank();
   broken.line(3).pop_back();
   const std::string bad = folder.write("broken.txt", broken.file()).string();
@@ -229,6 +232,8 @@ TEST(CoursePackage, WhatCannotBePackagedIsRefusedAndNothingWritten) {
       {sample + " --site " + folder.host_path("empty") + " -o " + out, 2,
        "holds no page (index.html and drel.wasm)"},
       {sample + " --site " + folder.host_path("none") + " -o " + out, 2, "cannot read"},
+      {sample + " --site " + folder.host_path("unpacked") + " -o " + out, 2,
+       "holds imsmanifest.xml, which a course package writes itself"},
       {sample + site, 2, "no output file: -o FILE names the package to write"},
       {sample + site + " --scorm=3 -o " + out, 2, "--scorm is 1.2 or 2004"},
       {sample + site + " --def " + def + " --def " + other_def + " -o " + out, 2,

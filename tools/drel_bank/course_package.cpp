@@ -83,6 +83,17 @@ bool read_site(const std::string& folder, std::vector<ZipEntry>& files, Text& er
              format("ページのフォルダ %s が読めません: %s", folder.c_str(), ec.message().c_str())};
     return false;
   }
+  // What the package puts beside the page is the package's own: a site that holds it is no page.
+  for (const ZipEntry& f : files) {
+    if (f.name == "imsmanifest.xml" || f.name == "course.json" ||
+        f.name.rfind(course_folder, 0) == 0) {
+      error = {format("%s holds %s, which a course package writes itself", folder.c_str(),
+                      f.name.c_str()),
+               format("%s に %s があります (教材パッケージが自分で書くファイルです)",
+                      folder.c_str(), f.name.c_str())};
+      return false;
+    }
+  }
   const auto has = [&](const char* name) {
     return std::any_of(files.begin(), files.end(),
                        [&](const ZipEntry& f) { return f.name == name; });

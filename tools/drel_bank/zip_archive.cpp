@@ -1,5 +1,7 @@
 #include "tools/drel_bank/zip_archive.h"
 
+#include "tools/drel_bank/zip_module.h"
+
 #include <zip.h>
 
 #include <memory>
@@ -41,10 +43,8 @@ bool source_bytes(zip_source_t* source, std::string& bytes, std::string& error) 
   return true;
 }
 
-}  // namespace
-
-bool make_zip(const std::vector<ZipEntry>& entries, std::time_t mtime, std::string& archive,
-              std::string& error) {
+bool make_zip_here(const std::vector<ZipEntry>& entries, std::time_t mtime, std::string& archive,
+                   std::string& error) {
   zip_error_t ze;
   zip_error_init(&ze);
   Source source(zip_source_buffer_create(nullptr, 0, 0, &ze));
@@ -93,7 +93,7 @@ bool make_zip(const std::vector<ZipEntry>& entries, std::time_t mtime, std::stri
   return source_bytes(source.get(), archive, error);
 }
 
-bool read_zip(const std::string& archive, std::vector<ZipEntry>& entries, std::string& error) {
+bool read_zip_here(const std::string& archive, std::vector<ZipEntry>& entries, std::string& error) {
   zip_error_t ze;
   zip_error_init(&ze);
   zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &ze);
@@ -132,4 +132,12 @@ bool read_zip(const std::string& archive, std::vector<ZipEntry>& entries, std::s
   return true;
 }
 
+}  // namespace
+
 }  // namespace drel_bank
+
+extern "C" const drel_bank::ZipModule* drel_bank_zip_module() {
+  static const drel_bank::ZipModule module{drel_bank::kZipModuleVersion, drel_bank::make_zip_here,
+                                           drel_bank::read_zip_here};
+  return &module;
+}

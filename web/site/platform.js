@@ -3,7 +3,9 @@
 // opener window as the standards say, initialized, told the lesson is under way, and at every
 // marked paper the score, the verdict and one interaction per question; committed each time,
 // and terminated when the drill ends or the page is left. What the page tells it comes from the
-// drill's "marked" and "ended" events (events.js), which read the text screen.
+// drill's "question", "marked" and "ended" events (events.js), which read the text screen: an
+// interaction's latency is how long its question was the current one on the screen since the
+// run began or the paper was last marked.
 //
 // A runtime that refuses a value, answers with an error or throws is reported on the page
 // (`report`), never thrown: the drill goes on either way.
@@ -134,6 +136,19 @@ export class Platform {
     this.finished = false;
     this.startedAt = Date.now();
     this.problems = [];
+    this.onScreen = new Map();  // question number: milliseconds it was the current one
+    this.current = null;
+    this.currentSince = 0;
+  }
+
+  // The current question on the screen is `number` from now on (null: none).
+  showing(number, now = Date.now()) {
+    if (this.current !== null) {
+      this.onScreen.set(this.current, (this.onScreen.get(this.current) || 0) +
+        Math.max(0, now - this.currentSince));
+    }
+    this.current = number;
+    this.currentSince = now;
   }
 
   // The platform's answer to a call, or null when it threw; "false" and an error code are
@@ -226,13 +241,16 @@ export class Platform {
       this.set(m.status, 'completed');
     }
     const now = new Date();
+    this.showing(this.current, now.getTime());
     const first = parseInt(this.get('cmi.interactions._count'), 10) || 0;
     const questions = paper.questions.slice().sort((x, y) => x.number - y.number);
-    questions.forEach((q, i) => this.interaction(first + i, q, now));
+    questions.forEach((q, i) => this.interaction(first + i, q, now, this.onScreen.get(q.number)));
+    this.onScreen.clear();
     this.commit();
   }
 
-  interaction(n, q, now) {
+  // `shownMs`: how long the question was on the screen, undefined when it was not shown.
+  interaction(n, q, now, shownMs) {
     const p = 'cmi.interactions.' + n + '.';
     this.set(p + 'id', 'question_' + two(q.number));
     this.set(p + 'type', 'choice');
@@ -246,6 +264,7 @@ export class Platform {
     if (q.correct) this.set(p + 'correct_responses.0.pattern', q.correct);
     if (q.chosen) this.set(p + this.model.learnerResponse, q.chosen);
     this.set(p + 'result', q.right ? 'correct' : this.model.wrong);
+    if (shownMs !== undefined) this.set(p + 'latency', this.model.span(shownMs));
   }
 
   // The session ends: its time, a normal exit, the last commit.
@@ -266,6 +285,13 @@ export function connectPlatform(win, events, preferred, report) {
   if (!runtime) return null;
   const platform = new Platform(runtime, report);
   if (!platform.start()) return platform;
+  events.addEventListener('run', () => {
+    platform.onScreen.clear();
+    platform.showing(null);
+  });
+  events.addEventListener('question', (e) => {
+    if (e.detail.number !== platform.current) platform.showing(e.detail.number);
+  });
   events.addEventListener('marked', (e) => platform.marked(e.detail));
   events.addEventListener('ended', () => platform.finish());
   win.addEventListener('pagehide', () => platform.finish());

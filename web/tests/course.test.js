@@ -177,6 +177,8 @@ async function received(page, version) {
       status: v === '1.2' ? cmi.core.lesson_status : cmi.completion_status,
       success: v === '1.2' ? null : cmi.success_status,
       interactions,
+      latencies: Object.keys(cmi.interactions).sort((a, b) => a - b)
+        .map((n) => cmi.interactions[n].latency),
       calls: window.calls.map((c) => c[0] + (c.length > 1 ? ' ' + c[1] : '')),
     };
   }, version);
@@ -217,6 +219,9 @@ for (const version of ['1.2', '2004']) {
           assert.strictEqual(String(got.scaled), '0.625');
         }
         assert.deepStrictEqual(got.interactions, expectedInteractions(first, version));
+        // How long each question was the current one: all 24 were shown.
+        const span = version === '1.2' ? /^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/ : /^PT\d+\.\d\dS$/;
+        for (const latency of got.latencies) assert.match(latency, span);
 
         // A new paper, 8 and 8 right: passed, and 24 more interactions after the first 24.
         await frame.page().keyboard.press('F9');
