@@ -403,18 +403,15 @@ void Dos::get_date(Regs& r) {
   r.set_al(static_cast<uint8_t>(local.tm_wday));
 }
 
-void Dos::path_function(Regs& r) {
+void Dos::open_function(Regs& r, const std::string* path) {
   State& s = *state_;
-  std::string path;
-  const uint8_t function = r.ah();
-  const bool creating = function == 0x3C;
-  const bool opening = creating || function == 0x3D;
+  const bool creating = r.ah() == 0x3C;
   // Every open and create goes into the machine's file record, whatever its result.
   FileOpen noted;
   noted.create = creating;
   noted.access = creating ? 2 : static_cast<uint8_t>(r.al() & 0x07);
+  noted.dos_name = path ? *path : std::string();
   auto opened = [&](DosError error, uint16_t handle, int host_errno) {
-    noted.dos_name = path;
     noted.handle = error ? -1 : handle;
     noted.dos_error = static_cast<uint16_t>(error);
     noted.host_errno = host_errno;
@@ -424,36 +421,38 @@ void Dos::path_function(Regs& r) {
     succeed(r);
     r.ax = handle;
   };
-  if (!read_path(machine_, r.ds, r.dx, path)) {
-    if (opening) return opened(kPathNotFound, 0, ENAMETOOLONG);
-    return fail(r, kPathNotFound);
+  // No path within MS-DOS's 128 bytes.
+  if (!path) return opened(kPathNotFound, 0, ENAMETOOLONG);
+  uint16_t handle = 0;
+  if (char device = Drives::device(*path)) {
+    noted.device = true;
+    const DosError error = s.files.open_device(
+        device == 'C' ? FileTable::Kind::console : FileTable::Kind::null_device, handle);
+    return opened(error, handle, 0);
   }
+  const Drives::Resolved where = s.drives.resolve(*path, !creating);
+  noted.host_path = where.host.string();
+  if (where.error) return opened(where.error, 0, where.host_errno);
+  const DosError error = creating ? s.files.create(where.host, handle)
+                                  : s.files.open(where.host, noted.access, handle);
+  opened(error, handle, error ? s.files.last_errno() : 0);
+}
+
+void Dos::path_function(Regs& r) {
+  State& s = *state_;
+  std::string path;
+  const uint8_t function = r.ah();
+  const bool readable = read_path(machine_, r.ds, r.dx, path);
+  if (function == 0x3C || function == 0x3D) return open_function(r, readable ? &path : nullptr);
+  if (!readable) return fail(r, kPathNotFound);
   if (function == 0x3B) {
     DosError error = s.drives.change_directory(path);
     if (error) return fail(r, error);
     return succeed(r);
   }
-  if (char device = Drives::device(path); device && opening) {
-    uint16_t handle = 0;
-    DosError error = s.files.open_device(
-        device == 'C' ? FileTable::Kind::console : FileTable::Kind::null_device, handle);
-    noted.device = true;
-    return opened(error, handle, 0);
-  }
-  Drives::Resolved where = s.drives.resolve(path, !creating);
-  noted.host_path = where.host.string();
-  if (where.error) {
-    if (opening) return opened(where.error, 0, where.host_errno);
-    return fail(r, where.error);
-  }
+  Drives::Resolved where = s.drives.resolve(path, true);
+  if (where.error) return fail(r, where.error);
   switch (function) {
-    case 0x3C:
-    case 0x3D: {
-      uint16_t handle = 0;
-      DosError error = creating ? s.files.create(where.host, handle)
-                                : s.files.open(where.host, noted.access, handle);
-      return opened(error, handle, error ? s.files.last_errno() : 0);
-    }
     case 0x41: {
       std::error_code ec;
       if (std::filesystem::is_directory(where.host, ec)) return fail(r, kAccessDenied);
@@ -495,45 +494,10 @@ void Dos::handle_function(Regs& r) {
       write_job_file_table(machine_, s.process.psp, s.files);
       return succeed(r);
     }
-    case 0x3F: {  // read CX bytes into DS:DX
-      std::vector<uint8_t> data(r.cx);
-      size_t done = 0;
-      if (kind == FileTable::Kind::console) {
-        if (!data.empty()) done = s.input.read_handle(data.data(), data.size());
-      } else if (kind == FileTable::Kind::null_device) {
-        done = 0;
-      } else {
-        const uint32_t position = s.files.position(handle);
-        DosError error = s.files.read(handle, data.data(), data.size(), done);
-        if (error) return fail(r, error);
-        if (kind == FileTable::Kind::file) {
-          s.record.note_access(FileOp::read, handle, position, static_cast<uint32_t>(done));
-        }
-      }
-      machine_.write_block(r.ds, r.dx, data.data(), done);
-      succeed(r);
-      r.ax = static_cast<uint16_t>(done);
-      return;
-    }
-    case 0x40: {  // write CX bytes from DS:DX
-      std::vector<uint8_t> data(r.cx);
-      machine_.read_block(r.ds, r.dx, data.data(), data.size());
-      size_t done = data.size();
-      if (kind == FileTable::Kind::console) {
-        console_write(reinterpret_cast<const char*>(data.data()), data.size());
-      } else if (kind == FileTable::Kind::null_device) {
-        // taken and dropped
-      } else if (data.empty()) {
-        if (DosError error = s.files.truncate(handle)) return fail(r, error);
-      } else {
-        if (DosError error = s.files.write(handle, data.data(), data.size(), done)) {
-          return fail(r, error);
-        }
-      }
-      succeed(r);
-      r.ax = static_cast<uint16_t>(done);
-      return;
-    }
+    case 0x3F:
+      return read_handle(r);
+    case 0x40:
+      return write_handle(r);
     case 0x42: {  // move the file pointer: AL whence, CX:DX offset; DX:AX the new position
       int32_t offset = static_cast<int32_t>((static_cast<uint32_t>(r.cx) << 16) | r.dx);
       uint32_t position = 0;
@@ -560,6 +524,47 @@ void Dos::handle_function(Regs& r) {
     default:
       return fail(r, kInvalidFunction);
   }
+}
+
+// int 21h 3Fh: reads CX bytes from handle BX into DS:DX.
+void Dos::read_handle(Regs& r) {
+  State& s = *state_;
+  const uint16_t handle = r.bx;
+  const FileTable::Kind kind = s.files.kind(handle);
+  std::vector<uint8_t> data(r.cx);
+  size_t done = 0;
+  if (kind == FileTable::Kind::console) {
+    if (!data.empty()) done = s.input.read_handle(data.data(), data.size());
+  } else if (kind != FileTable::Kind::null_device) {
+    const uint32_t position = s.files.position(handle);
+    DosError error = s.files.read(handle, data.data(), data.size(), done);
+    if (error) return fail(r, error);
+    s.record.note_access(FileOp::read, handle, position, static_cast<uint32_t>(done));
+  }
+  machine_.write_block(r.ds, r.dx, data.data(), done);
+  succeed(r);
+  r.ax = static_cast<uint16_t>(done);
+}
+
+// int 21h 40h: writes CX bytes from DS:DX to handle BX; none cuts a file at its position.
+void Dos::write_handle(Regs& r) {
+  State& s = *state_;
+  const uint16_t handle = r.bx;
+  const FileTable::Kind kind = s.files.kind(handle);
+  std::vector<uint8_t> data(r.cx);
+  machine_.read_block(r.ds, r.dx, data.data(), data.size());
+  size_t done = data.size();
+  if (kind == FileTable::Kind::console) {
+    console_write(reinterpret_cast<const char*>(data.data()), data.size());
+  } else if (kind == FileTable::Kind::null_device) {
+    // taken and dropped
+  } else if (data.empty()) {
+    if (DosError error = s.files.truncate(handle)) return fail(r, error);
+  } else if (DosError error = s.files.write(handle, data.data(), data.size(), done)) {
+    return fail(r, error);
+  }
+  succeed(r);
+  r.ax = static_cast<uint16_t>(done);
 }
 
 void Dos::memory_function(Regs& r) {

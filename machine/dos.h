@@ -47,7 +47,11 @@ class Dos {
   void get_time(Regs& regs);
   void get_date(Regs& regs);
   void path_function(Regs& regs);
+  // int 21h 3Ch and 3Dh of `path`, or of none that fits MS-DOS's 128 bytes (nullptr).
+  void open_function(Regs& regs, const std::string* path);
   void handle_function(Regs& regs);
+  void read_handle(Regs& regs);
+  void write_handle(Regs& regs);
   void memory_function(Regs& regs);
 
   struct State;

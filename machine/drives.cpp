@@ -99,6 +99,35 @@ std::vector<std::string> split(const std::string& text) {
   return parts;
 }
 
+// The components of a path without its drive, from the root of the drive: after `current` unless
+// it begins with a separator, "." and doubled separators left out, ".." taking one away. False
+// when it climbs above the root, ends in a separator or is empty ("C:" alone).
+bool path_components(const std::string& rest, const std::vector<std::string>& current,
+                     std::vector<std::string>& parts) {
+  const bool absolute = !rest.empty() && is_separator(rest[0]);
+  parts = absolute ? std::vector<std::string>{} : current;
+  const std::string text = absolute ? rest.substr(1) : rest;
+  if (text.empty()) return absolute;
+  const std::vector<std::string> given = split(text);
+  for (size_t i = 0; i < given.size(); ++i) {
+    const std::string& name = given[i];
+    if (name.empty()) {
+      // A doubled separator counts as one, as in a host path; a path that ends in a separator
+      // names no file.
+      if (i + 1 < given.size()) continue;
+      return false;
+    }
+    if (name == ".") continue;
+    if (name == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(name);
+  }
+  return true;
+}
+
 bool has_wildcard(const std::string& name) {
   return name.find_first_of("*?") != std::string::npos;
 }
@@ -168,35 +197,7 @@ Drives::Resolved Drives::resolve(const std::string& dos_path, bool must_exist) c
   }
 
   std::vector<std::string> parts;
-  bool absolute = !rest.empty() && is_separator(rest[0]);
-  if (!absolute) parts = d->current;
-  std::string text = absolute ? rest.substr(1) : rest;
-  std::vector<std::string> given;
-  if (!text.empty()) given = split(text);
-  for (size_t i = 0; i < given.size(); ++i) {
-    const std::string& name = given[i];
-    if (name.empty()) {
-      // A doubled separator counts as one, as in a host path; a path that ends in a separator
-      // names no file.
-      if (i + 1 < given.size()) continue;
-      result.error = kPathNotFound;
-      result.host_errno = ENOENT;
-      return result;
-    }
-    if (name == ".") continue;
-    if (name == "..") {
-      if (parts.empty()) {
-        result.error = kPathNotFound;
-        result.host_errno = ENOENT;
-        return result;
-      }
-      parts.pop_back();
-      continue;
-    }
-    parts.push_back(name);
-  }
-  if (given.empty() && !absolute) {
-    // "C:" alone.
+  if (!path_components(rest, d->current, parts)) {
     result.error = kPathNotFound;
     result.host_errno = ENOENT;
     return result;

@@ -50,7 +50,7 @@ void PageFrontend::buzzer(bool on, uint64_t emulated_ns) {
 void PageFrontend::present(machine::Machine& machine) {
   if (shown_version_ == machine.display_version()) return;
   machine.snapshot(*snapshot_);
-  render::render_frame(*snapshot_, frame_);
+  render::render_frame(*snapshot_, frame_, {marks_});
   shown_version_ = machine.display_version();
   send_text();
   // Only the rows that changed since the last frame are converted and drawn again.

@@ -37,6 +37,8 @@ class PageFrontend : public machine::HostHooks {
   void idle(machine::Machine& machine) override;
   void buzzer(bool on, uint64_t emulated_ns) override;
 
+  // The picture tells the marking by shape as well as colour (--marks, the page's ?marks).
+  void set_marks(bool marks) { marks_ = marks; }
   // Draws what is shown now, if it changed since the last time: the rows that changed, and the
   // text cells when they changed.
   void present(machine::Machine& machine);
@@ -47,6 +49,7 @@ class PageFrontend : public machine::HostHooks {
   void take_keys();
   void feed(machine::Machine& machine);
 
+  bool marks_ = false;
   std::unique_ptr<machine::DisplaySnapshot> snapshot_;
   render::Frame frame_;
   std::vector<uint8_t> rgba_;       // the canvas's pixels

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   config.fixed_clock = parsed.options.clock;
   machine::Machine machine(config);
   web::PageFrontend page;
+  page.set_marks(parsed.options.marks);
   machine.set_host(&page);
   record::PaperObserver observer(parsed.options.review ? review.path() : bank, "page",
                                  [](const record::PaperRecord&) {});

@@ -127,6 +127,46 @@ std::vector<std::string> review_args(const std::vector<std::string>& args,
   return out;
 }
 
+// What is wrong with the options of the learner's record together, or empty; the learner of
+// --format=xapi in `actor`.
+std::string record_options_error(const host::HostOptions& options,
+                                 std::optional<record::XapiActor>& actor) {
+  if (options.format != "text" && !options.progress) return tr("--format is for --progress");
+  if (options.xapi_actor && options.format != "xapi") {
+    return tr("--xapi-actor is for --format=xapi");
+  }
+  if (options.format == "xapi") {
+    if (!options.xapi_actor) {
+      return tr(
+          "--format=xapi needs the learner: --xapi-actor=mailto:ADDRESS or "
+          "--xapi-actor=NAME@HOMEPAGE");
+    }
+    actor = record::parse_xapi_actor(*options.xapi_actor, nullptr);
+    if (!actor) {
+      return format_message(tr("--xapi-actor takes mailto:ADDRESS or NAME@HOMEPAGE (an "
+                               "account's name, then its system's http or https address), "
+                               "not '%s'"),
+                            options.xapi_actor->c_str());
+    }
+  }
+  if (options.progress && options.review) {
+    return tr("--progress and --review cannot be given together");
+  }
+  return {};
+}
+
+// --progress: reads the user's record (or the file --history names); runs no drill.
+int print_progress(const host::HostOptions& options, const record::XapiActor* actor) {
+  std::string error;
+  std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
+  if (!config) return fail(error);
+  const std::optional<std::string> history = record::history_path(options.history, true);
+  if (!history) return fail(tr("--progress needs a history: give --history=FILE"));
+  return record::print_progress(
+      *history, record::bank_path_from_args(options.program_args, config->program_dir),
+      has_bank_option(options.program_args), record::progress_format(options.format), actor);
+}
+
 }  // namespace
 
 namespace host {
@@ -142,28 +182,8 @@ int drel_main(int argc, char** argv, const FrontEnds& frontends) {
     return print_text(host::kVersionText);
   }
 
-  if (options.format != "text" && !options.progress) return fail(tr("--format is for --progress"));
-  if (options.xapi_actor && options.format != "xapi") {
-    return fail(tr("--xapi-actor is for --format=xapi"));
-  }
   std::optional<record::XapiActor> actor;
-  if (options.format == "xapi") {
-    if (!options.xapi_actor) {
-      return fail(
-          tr("--format=xapi needs the learner: --xapi-actor=mailto:ADDRESS or "
-             "--xapi-actor=NAME@HOMEPAGE"));
-    }
-    actor = record::parse_xapi_actor(*options.xapi_actor, nullptr);
-    if (!actor) {
-      return fail(format_message(tr("--xapi-actor takes mailto:ADDRESS or NAME@HOMEPAGE (an "
-                                    "account's name, then its system's http or https address), "
-                                    "not '%s'"),
-                                 options.xapi_actor->c_str()));
-    }
-  }
-  if (options.progress && options.review) {
-    return fail(tr("--progress and --review cannot be given together"));
-  }
+  if (std::string wrong = record_options_error(options, actor); !wrong.empty()) return fail(wrong);
 
   host::KeyScript script;
   if (options.keys) {
@@ -175,17 +195,7 @@ int drel_main(int argc, char** argv, const FrontEnds& frontends) {
     return fail(tr("this build of drel needs --program-dir=DIR"));
   }
   std::string error;
-  if (options.progress) {
-    // Reads the user's record (or the file --history names); runs no drill.
-    std::optional<machine::MachineConfig> config = host::machine_config(options, &error);
-    if (!config) return fail(error);
-    const std::optional<std::string> history = record::history_path(options.history, true);
-    if (!history) return fail(tr("--progress needs a history: give --history=FILE"));
-    return record::print_progress(
-        *history, record::bank_path_from_args(options.program_args, config->program_dir),
-        has_bank_option(options.program_args), record::progress_format(options.format),
-        actor ? &*actor : nullptr);
-  }
+  if (options.progress) return print_progress(options, actor ? &*actor : nullptr);
   const std::optional<host::Frontend> frontend = resolve_frontend(options, frontends, &error);
   if (!frontend) return fail(error);
   error = host::unused_option(options, *frontend);
@@ -243,7 +253,8 @@ int drel_main(int argc, char** argv, const FrontEnds& frontends) {
   // After the program's own messages: what it was given or read otherwise than meant.
   auto notes = [&](int status) {
     return host::run_notes(machine.file_record(), host_args, parsed.options.program_args,
-                           status == host::kExitBankRefused);
+                           status == host::kExitBankRefused, ztdef_value(options),
+                           config->program_dir);
   };
   int status = host::report_run(machine, result, outputs, notes);
   if (recorder && !recorder->error().empty()) {

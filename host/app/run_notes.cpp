@@ -8,6 +8,7 @@
 #include "host/app/bank_fault.h"
 #include "host/frontend/messages.h"
 #include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_lines.h"
 #include "tools/drel_bank/definition_check.h"
 #include "tools/drel_bank/diagnostic.h"
 #include "tools/drel_bank/file_io.h"
@@ -140,10 +141,35 @@ std::vector<std::string> words(const std::vector<std::string>& args) {
 
 }  // namespace
 
+std::string ztdef_folder_note(const std::string& ztdef, const std::string& program_dir) {
+  if (ztdef.find('.') == std::string::npos) return {};
+  // The value as a host path: drive C: is the host's root, a path without a drive is on the
+  // program's drive A:.
+  const bool drive = ztdef.size() >= 2 && ztdef[1] == ':';
+  const char letter = drive ? static_cast<char>(ztdef[0] | 0x20) : 'a';
+  if (letter != 'a' && letter != 'c') return {};
+  std::string host = letter == 'c' ? std::string(1, '/') : program_dir + '/';
+  const std::string rest = ztdef.substr(drive ? 2 : 0);
+  for (char c : rest) host += c == '\\' ? '/' : c;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(host, ec)) return {};
+  std::string folder = ztdef;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == ' ')) folder.pop_back();
+  const size_t slash = folder.rfind('\\');
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  const std::string dir = slash == std::string::npos ? "" : folder.substr(0, slash + 1);
+  return format_message(tr("ZTDEF=%s is a folder, but a value with a dot names a file: the drill "
+                           "looked for the definition file \"%s\" in %s (ZTDEF=%s\\ZT.def uses "
+                           "the folder)"),
+                        ztdef.c_str(), ztdef.back() == '\\' ? "" : name.c_str(),
+                        dir.empty() ? "A:\\" : dir.c_str(), folder.c_str());
+}
+
 std::vector<std::string> run_notes(const machine::FileRecord& record,
                                    const std::vector<std::string>& host_arguments,
-                                   const std::vector<std::string>& dos_arguments,
-                                   bool bank_refused) {
+                                   const std::vector<std::string>& dos_arguments, bool bank_refused,
+                                   const std::optional<std::string>& ztdef,
+                                   const std::string& program_dir) {
   drel_bank::bind_messages();
   std::vector<std::string> notes;
   const std::vector<std::string> host_args = words(host_arguments);
@@ -171,7 +197,9 @@ std::vector<std::string> run_notes(const machine::FileRecord& record,
     // A bank the drill took although its lines end in LF alone: it showed the wrong text.
     std::string contents;
     drel_bank::Text error;
-    if (drel_bank::read_whole_file(open->host_path, contents, error)) {
+    // The whole check only where a line ends in LF alone: it costs milliseconds on a large bank.
+    if (drel_bank::read_whole_file(open->host_path, contents, error) &&
+        drel_bank::has_lf_line_end(contents)) {
       const std::string path = shown_path(open->host_path);
       for (const drel_bank::Diagnostic& d : drel_bank::check_bank(contents).diagnostics) {
         if (d.code != "lf-line-end") continue;
@@ -183,6 +211,10 @@ std::vector<std::string> run_notes(const machine::FileRecord& record,
     }
   }
   ignored_arguments(host_args, notes);
+  if (ztdef) {
+    const std::string note = ztdef_folder_note(*ztdef, program_dir);
+    if (!note.empty()) notes.push_back(note);
+  }
   definition_findings(record, notes);
   return notes;
 }

@@ -46,6 +46,23 @@ struct ParsedOptions {
   std::string error;  // names the malformed option; empty when sound
 };
 
+// One host option, as the one table of them (host_options()) holds it: the parser, the check of
+// which front end uses an option, the nearest-option suggestion and the tests that hold --help,
+// the manual page and the completions to it all read this table.
+struct HostOption {
+  const char* name;   // "--keys"
+  const char* value;  // the value's form as --help shows it ("SCRIPT"); nullptr for a flag
+  // The one front end that uses it, or Frontend::automatic when every one does.
+  Frontend frontend;
+  // The values a completion offers, separated by blanks; nullptr when it takes any value.
+  const char* choices;
+  // Reads the value (empty for a flag) into the options: an error message, or empty.
+  std::string (*take)(HostOptions& options, const std::string& value);
+};
+
+// Every host option, in the order the checks of a front end's options go through them.
+const std::vector<HostOption>& host_options();
+
 // "-h" and "-V" stand for --help and --version; a value follows its option after "=" or as the
 // next argument.
 ParsedOptions parse_host_options(int argc, char** argv);

@@ -20,6 +20,14 @@ _drel() {
     option=${cur%%=*}
     prefix=$option=
     cur=${cur#*=}
+  elif ((COMP_CWORD > 1)); then
+    # "--name value": the value as the next word.
+    case ${COMP_WORDS[COMP_CWORD - 1]} in
+      --frontend | --keys | --dump | --png | --trace | --clock | --program-dir | --env | --scale | \
+        --aspect | --graphics | --history | --format | --xapi-actor)
+        option=${COMP_WORDS[COMP_CWORD - 1]}
+        ;;
+    esac
   fi
   if [[ -n $option ]]; then
     case $option in

@@ -231,9 +231,16 @@ TEST(DrelBinary, JapaneseFileAndFolderNames) {
                                                          {"--keys=esc", "--env=X=😀"}}) {
     test_support::DrelRun run = run_drel(args);
     EXPECT_EQ(run.status, 2) << args[1];
-    EXPECT_NE(run.err.find("😀"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Shift-JIS"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("holds the character '😀' (U+1F600), which MS-DOS (Shift-JIS)"),
+              std::string::npos)
+        << run.err;
   }
+  test_support::DrelRun accented = run_drel({"--keys=esc", "/Frésumé.txt"});
+  EXPECT_EQ(accented.status, 2);
+  EXPECT_NE(accented.err.find("drel: the argument '/Frésumé.txt' holds the character 'é' "
+                              "(U+00E9), which MS-DOS (Shift-JIS) cannot write\n"),
+            std::string::npos)
+      << accented.err;
 }
 
 // After the drill's messages about a faulty bank, one line says where drel-bank finds the first
@@ -342,6 +349,11 @@ TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) 
   in_folder.cwd = folder.path().string();
   const std::string ztdef = "--env=ZTDEF=C:" + folder.path().string();
   const std::string long_name = "/F" + std::string(85, 'a') + ".txt";
+  // A settings folder with a dot in its path, as MS-DOS names it.
+  std::filesystem::create_directories(folder.path() / "taro.yamada" / "drel");
+  std::string dotted = "C:" + (folder.path() / "taro.yamada" / "drel").string();
+  for (char& c : dotted) c = c == '/' ? '\\' : c;
+  const std::string ztdef_dotted = "--env=ZTDEF=" + dotted;
   struct Case {
     std::vector<std::string> args;
     const char* locale;
@@ -378,6 +390,15 @@ TEST(DrelBinary, SaysWhenTheBankTheSettingsOrAnArgumentAreNotWhatTheUserThinks) 
        "it is, and shows another colour than one of the range (every finding: drel-bank check "
        "ZT.def)\n"},
       {{"/Fmy.txt", "/Q2", "/G"}, "C", 0, ""},
+      {{ztdef_dotted},
+       "C",
+       0,
+       "drel: ZTDEF=" + dotted +
+           " is a folder, but a value with a dot names a file: the drill "
+           "looked for the definition file \"drel\" in " +
+           dotted.substr(0, dotted.size() - 4) + " (ZTDEF=" + dotted +
+           "\\ZT.def uses the folder)\n"},
+      {{ztdef_dotted}, "ja_JP.UTF-8", 0, "drel: ZTDEF=" + dotted + " はフォルダですが"},
   };
   for (const Case& c : cases) {
     if (std::string(c.locale) != "C" && !have_japanese_locale()) continue;

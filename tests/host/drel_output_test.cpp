@@ -221,7 +221,9 @@ TEST(DrelOutput, MessagesShowOutsideDataVisibly) {
            {{"--keys=esc", kDirectory}, "ZTDEF=C:\\\x1b]0;x\x07😀"}}) {
     const test_support::DrelRun run = run_drel(args, {env});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("␛]0;x␇😀' holds a character that MS-DOS"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("␛]0;x␇😀' holds the character '😀' (U+1F600), which MS-DOS"),
+              std::string::npos)
+        << run.err;
   }
 }
 

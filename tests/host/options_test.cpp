@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "host/app/help_text.h"
 
 namespace {
 
@@ -188,6 +194,75 @@ TEST(HostOptions, NumbersAreDigitsOnly) {
     EXPECT_EQ(p.error.empty(), c.accepted) << c.arg << ": " << p.error;
     if (!c.accepted) {
       EXPECT_NE(p.error.find(c.arg.substr(2, 5)), std::string::npos) << p.error;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_source(const std::string& path) {
+  std::ifstream in(std::string(DREL_SOURCE_DIR) + "/" + path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The one table of host options is the one --help lists, each with its value's form, and every
+// value a completion offers is one it takes (the manual page and the completions are held to
+// --help by options_listed.sh).
+TEST(HostOptions, TheTableIsWhatTheHelpAndTheCompletionsList) {
+  const std::string help = host::kHelpText;
+  std::vector<std::string> listed;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    const size_t start = line.find("--");
+    listed.push_back(line.substr(start, line.find_first_of(" =", start) - start));
+  }
+  std::vector<std::string> table;
+  const std::string bash = read_source("share/completion/drel.bash");
+  const std::string zsh = read_source("share/completion/_drel");
+  for (const host::HostOption& option : host::host_options()) {
+    SCOPED_TRACE(option.name);
+    table.push_back(option.name);
+    const std::string entry = std::string("\n  ") +
+                              (option.name == std::string("--help")      ? "-h, "
+                               : option.name == std::string("--version") ? "-V, "
+                                                                         : "") +
+                              option.name + (option.value ? std::string("=") + option.value : "");
+    EXPECT_NE(help.find(entry), std::string::npos) << entry;
+    if (!option.choices) continue;
+    EXPECT_NE(
+        bash.find(std::string(option.name) + ") COMPREPLY=($(compgen -W '" + option.choices + "'"),
+        std::string::npos);
+    std::string escaped;
+    for (const char* c = option.choices; *c; ++c) escaped += *c == ':' ? "\\:" : std::string(1, *c);
+    EXPECT_NE(zsh.find(":(" + escaped + ")'"), std::string::npos) << escaped;
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(table.begin(), table.end());
+  EXPECT_EQ(listed, table);
+}
+
+// Which front end uses an option comes from the table too.
+TEST(HostOptions, AnOptionOfAnotherFrontEndIsNamed) {
+  for (const host::HostOption& option : host::host_options()) {
+    if (option.frontend == host::Frontend::automatic) continue;
+    SCOPED_TRACE(option.name);
+    std::string arg = option.name;
+    if (option.value) {
+      const std::string choices = option.choices ? option.choices : "x";
+      arg += "=" + choices.substr(0, choices.find(' '));
+    }
+    host::ParsedOptions p = parse({arg});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    for (host::Frontend f :
+         {host::Frontend::terminal, host::Frontend::window, host::Frontend::headless}) {
+      const std::string error = host::unused_option(p.options, f);
+      EXPECT_EQ(error.empty(), f == option.frontend) << error;
+      if (!error.empty()) {
+        EXPECT_EQ(error.rfind(option.name, 0), 0u) << error;
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "bank_fixture.h"
 #include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_lines.h"
 
 namespace drel_bank::testing {
 namespace {
@@ -294,3 +295,16 @@ TEST(BankCheck, ShowsTheLineInUtf8WithACaret) {
 
 }  // namespace
 }  // namespace drel_bank::testing
+
+// has_lf_line_end answers without cutting the file what split_bank's lines say.
+TEST(BankLines, LfLineEndFoundAsTheLinesHaveIt) {
+  for (const std::string file :
+       {"", "a\r\nb\r\n", "a\r\nb\n", "\n", "a\r\n\n", "a\r\n\r\n", "a\rb\r\n", "a\r\n\x1A\n",
+        "a\n\x1A", "\r\n", "a", "a\r", "\r\r\n", "ab\r\ncd"}) {
+    bool lf = false;
+    for (const drel_bank::BankLine& line : drel_bank::split_bank(std::string_view(file)).lines) {
+      lf = lf || line.end == drel_bank::LineEnd::lf;
+    }
+    EXPECT_EQ(drel_bank::has_lf_line_end(file), lf) << testing::PrintToString(file);
+  }
+}

@@ -53,6 +53,14 @@ BankText split_bank(std::string_view file) {
   return split_bank(std::make_shared<const std::string>(file));
 }
 
+bool has_lf_line_end(std::string_view file) {
+  const std::string_view body = file.substr(0, file.find('\x1A'));
+  for (size_t lf = body.find('\n'); lf != std::string_view::npos; lf = body.find('\n', lf + 1)) {
+    if (lf == 0 || body[lf - 1] != '\r') return true;
+  }
+  return false;
+}
+
 bool is_header(std::string_view line) {
   return line.size() >= 5 && line[0] == '?' && line[1] == 'Q' && line[4] == '.';
 }

@@ -43,6 +43,10 @@ BankText split_bank(std::shared_ptr<const std::string> file);
 // The same of a copy of the file.
 BankText split_bank(std::string_view file);
 
+// Whether a line that split_bank cuts ends in LF alone (LineEnd::lf), found without cutting the
+// file into lines.
+bool has_lf_line_end(std::string_view file);
+
 // Byte 1 "?", byte 2 "Q" (upper case only), byte 5 ".".
 bool is_header(std::string_view line);
 // Bytes 1 and 2 "--", byte 40 "-".

@@ -249,12 +249,15 @@ function driveFiles(bankName) {
   return list;
 }
 
-// Host options (a fixed clock from ?clock=HH:MM:SS), then the program's command line, naming the
-// bank's file where it is not Drel.txt (and the command line names none).
+// Host options (a fixed clock from ?clock=HH:MM:SS, the marking's shapes from ?marks), then the
+// program's command line, naming the bank's file where it is not Drel.txt (and the command line
+// names none).
 // A review paper (record.js asks for one) adds --review and the page's record as a file.
 function programArgs(bankName, review = false, history = null) {
-  const clock = new URLSearchParams(location.search).get('clock');
+  const params = new URLSearchParams(location.search);
+  const clock = params.get('clock');
   const host = clock ? ['--clock=' + clock] : [];
+  if (params.has('marks')) host.push('--marks');
   if (review) host.push('--review');
   if (history !== null) host.push('--history=' + HISTORY_FILE);
   const own = $('args').value.split(/\s+/).filter((a) => a.length > 0);

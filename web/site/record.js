@@ -2,8 +2,8 @@
 // drel keeps in a terminal (made by the same program, web/page_main.cpp), kept in IndexedDB;
 // exported as a file and imported from one, so that a record moves between a phone and a
 // desktop; a panel with the progress and its chart, and the review paper.
-import { drelEvents, emit } from './events.js';
 import { inCourse } from './course.js';
+import { drelEvents, emit } from './events.js';
 import { addPanel } from './panels.js';
 import { t, onLanguageChange, formatNumber } from './i18n.js';
 
@@ -370,5 +370,6 @@ class RecordPanel {
   }
 }
 
-// A packaged course keeps nothing in the browser: its platform has the learner's results.
+// A packaged course keeps no record of its own: the learning platform that launched it keeps the
+// results, and the course offers no files to import or review papers of another composition.
 export const recordPanel = inCourse(location) ? null : new RecordPanel();

@@ -288,7 +288,8 @@ test('without a platform the packaged page is the drill on the package\'s bank, 
     const seen = await page.evaluate(() => ({
       platform: window.drel.platform,
       course: window.drel.course,
-      controls: ['bank-file', 'def-file', 'sample'].filter((id) => document.getElementById(id)),
+      controls: ['bank-file', 'def-file', 'sample', 'record-file']
+        .filter((id) => document.getElementById(id)),
       title: document.title,
       message: document.getElementById('platform-message').hidden,
       worker: navigator.serviceWorker ? navigator.serviceWorker.controller : null,

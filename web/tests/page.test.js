@@ -90,6 +90,17 @@ test('the canvas shows what drel --png shows for the same keys typed on the keyb
   }
 });
 
+test('?marks draws the marking with its shapes, as drel --marks --png does', async () => {
+  const keys = ['1', 'down', '2', 'f1'];
+  const { context, page, errors } = await open('&marks');
+  for (const key of keys) await press(page, browserKeys[key] || key);
+  await expectScreen(page, keys, { args: ['--marks'] });
+  assert.notDeepStrictEqual(support.nativePicture(keys, { args: ['--marks'] }),
+    support.nativePicture(keys));
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
 test('the on-screen keys type as the keyboard does, and stay in reach on a phone', async () => {
   const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
   const { context, page } = await open('', phone);
