@@ -52,7 +52,6 @@ void PageFrontend::present(machine::Machine& machine) {
   machine.snapshot(*snapshot_);
   render::render_frame(*snapshot_, frame_, {marks_});
   shown_version_ = machine.display_version();
-  send_text();
   // Only the rows that changed since the last frame are converted and drawn again.
   constexpr size_t kRowBytes = static_cast<size_t>(render::kFrameWidth) * 3;
   int top = -1, bottom = -1;
@@ -72,8 +71,12 @@ void PageFrontend::present(machine::Machine& machine) {
     bottom = y;
   }
   drawn_ = true;
-  if (top < 0) return;
-  drel_page_present(rgba_.data(), render::kFrameWidth, render::kFrameHeight, top, bottom - top + 1);
+  if (top >= 0) {
+    drel_page_present(rgba_.data(), render::kFrameWidth, render::kFrameHeight, top,
+                      bottom - top + 1);
+  }
+  // After the picture: the canvas is drawn first, the text mirror follows.
+  send_text();
 }
 
 void PageFrontend::send_text() {

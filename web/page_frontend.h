@@ -29,7 +29,7 @@ class PageFrontend : public machine::HostHooks {
  public:
   // The first wait after something happened, and the longest a quiet program waits (ms).
   static constexpr int kShortWaitMs = 25;
-  static constexpr int kLongWaitMs = 200;
+  static constexpr int kLongWaitMs = 1000;
   // Keys typed while the BIOS buffer is full wait here, up to this many.
   static constexpr size_t kMaxPendingKeys = 256;
 

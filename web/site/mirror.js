@@ -5,7 +5,7 @@
 // colours, where the marking is told by a sign beside each question (○ right, × wrong) and the
 // correct box of a wrong answer by its shape (◆), not by colour alone.
 import { t, onLanguageChange } from './i18n.js';
-import { RED, YELLOW } from './text_screen.js';
+import { RED } from './text_screen.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -98,6 +98,8 @@ export class Mirror {
   drawView(screen) {
     const view = $('contrast-view');
     const marked = screen.result() !== null;
+    const current = screen.current();
+    // The sign of each marked question, in the two cells after its boxes.
     const signs = new Map();
     if (marked) {
       for (const entry of screen.entries) {
@@ -112,22 +114,26 @@ export class Mirror {
       for (let col = 0; col < screen.columns; col++) {
         const i = row * screen.columns + col;
         let code = screen.chars[i];
-        const sign = signs.get(i);
         if (code === 0) continue;
         const span = document.createElement('span');
-        const wide = col + 1 < screen.columns && screen.chars[i + 1] === 0;
-        const colour = screen.colour(row, col);
+        const sign = signs.get(i);
+        let wide = col + 1 < screen.columns && screen.chars[i + 1] === 0;
         if (sign) {
           span.textContent = sign;
           span.className = sign === '×' ? 'wrong' : 'right';
+          wide = col + 1 < screen.columns;
         } else {
+          const colour = screen.colour(row, col);
           if (code === 0x25a0 && colour === RED) code = 0x25c6;  // ◆: the answer of a wrong one
           span.textContent = String.fromCodePoint(code);
-          span.className = 'c' + colour + (colour === YELLOW ? ' current' : '') +
+          const highlighted = current && row === current.row && col >= current.col &&
+            col < current.end;
+          span.className = 'c' + colour + (highlighted ? ' current' : '') +
             (screen.attrs[i] & 4 ? ' reversed' : '');
         }
         span.style.gridColumn = (col + 1) + ' / span ' + (wide ? 2 : 1);
         div.appendChild(span);
+        if (wide) col++;
       }
       rows.push(div);
     }

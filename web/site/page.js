@@ -28,7 +28,9 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('canvas');
 const context = canvas.getContext('2d', { alpha: false });
 const drill = $('drill');
-const layout = new Layout(canvas, $('smooth'), $('stage'), [$('bar'), $('keys')]);
+// The panels come after the drill: the page scrolls to them rather than shrink it.
+const layout = new Layout(canvas, $('smooth'), $('stage'),
+  [$('bar'), $('update'), $('keys'), $('messages')]);
 const mirror = new Mirror();
 const buzzer = new Buzzer();
 
@@ -38,6 +40,8 @@ const state = {
   running: false, waiting: false, bankName: null, screen: null, marked: null, layout: null,
   course: null, platform: null,
 };
+// The audio context's state: null until the program first sounds the buzzer.
+Object.defineProperty(state, 'audio', { get: () => (buzzer.audio ? buzzer.audio.state : null) });
 window.drel = state;
 
 // ---- messages ----
@@ -45,6 +49,7 @@ function showMessage(text) {
   const p = $('message');
   p.textContent = text;
   p.hidden = !text;
+  fit();
 }
 
 function formatBytes(n) {
@@ -69,6 +74,7 @@ class Run {
     this.markPending = false;
     this.marked = null;
     this.question = '';
+    this.telling = 0;
   }
 
   // The program waits for input: wake it when a key comes or the time is up.
@@ -117,14 +123,13 @@ class Run {
     if (!state.firstFrameAt) state.firstFrameAt = state.lastFrameAt;
   }
 
-  // The text layer changed.
+  // The text layer changed: read at once (taps, the run's checks and the "question" event, which
+  // names every question that was the current one, use it); told to the mirror, the on-screen
+  // keys and the "screen" event once the browser has shown the new picture.
   text(chars, attrs, columns, rows) {
     if (this !== run) return;
     const screen = new TextScreen(chars, attrs, columns, rows);
     state.screen = screen;
-    mirror.update(screen);
-    labelKeys(screen);
-    emit('screen', { screen });
     const current = screen.current();
     if (current) {
       const detail = { number: current.number, lines: screen.questionLines(),
@@ -135,6 +140,25 @@ class Run {
         emit('question', detail);
       }
     }
+    if (this.telling) return;
+    this.telling = setTimeout(() => {
+      this.telling = 0;
+      if (this === run) this.tell(state.screen);
+    }, 0);
+  }
+
+  // What the screen showed is told before anything that follows it (a marking, the end).
+  flush() {
+    if (!this.telling) return;
+    clearTimeout(this.telling);
+    this.telling = 0;
+    this.tell(state.screen);
+  }
+
+  tell(screen) {
+    mirror.update(screen);
+    labelKeys(screen);
+    emit('screen', { screen });
   }
 
   // The screen is still, waiting for a key: what it shows now is settled.
@@ -152,6 +176,7 @@ class Run {
     }
     if (this.markPending) {
       this.markPending = false;
+      this.flush();
       const result = screen.result();
       if (result) {
         const questions = screen.entries.map((entry) => {
@@ -192,6 +217,7 @@ class Run {
   ended(status, consoleText) {
     this.over = true;
     if (this !== run) return;
+    this.flush();
     state.running = false;
     state.waiting = false;
     state.ended = { status: status, console: consoleText };
@@ -601,6 +627,7 @@ $('keys-help').addEventListener('click', () => {
 });
 
 function fit() {
+  if (!layout) return;
   layout.fit();
   state.layout = layout.shown;
   if (!mirror.highContrast) {
@@ -613,6 +640,11 @@ function fit() {
   view.style.fontSize = (layout.shown.cssWidth / 80) * 1.9 + 'px';
 }
 window.addEventListener('resize', fit);
+// The parts around the drill change size (a message, a panel, the header wrapping): fit again.
+if (typeof ResizeObserver === 'function') {
+  const observer = new ResizeObserver(() => fit());
+  for (const el of layout.around) observer.observe(el);
+}
 
 // ---- new versions: the service worker has the next release complete and waits ----
 function offerUpdate(registration) {

@@ -221,3 +221,29 @@ test('the page speaks Japanese to a Japanese browser, English to others, with a 
   assert.strictEqual(await other.page.$eval('#sample', (e) => e.textContent), 'Sample bank');
   await other.context.close();
 });
+
+test('the drill fills the window at any size and zoom, never below a device pixel a pixel', async () => {
+  // Laptops, a phone held either way, and a 1280 x 800 window zoomed to 200 % and 400 %.
+  const sizes = [[1280, 800, 1], [1366, 768, 1], [1440, 900, 1], [1536, 864, 1], [1920, 960, 1],
+    [390, 844, 3], [844, 390, 3], [640, 400, 2], [320, 200, 4]];
+  for (const [width, height, ratio] of sizes) {
+    const { context, page } = await open('', { width, height, deviceScaleFactor: ratio });
+    const shown = await page.evaluate(() => {
+      const box = document.querySelector('.shown-picture').getBoundingClientRect();
+      return { width: box.width, height: box.height, left: box.left,
+        scrollWidth: document.documentElement.scrollWidth,
+        clientWidth: document.documentElement.clientWidth };
+    });
+    const what = width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(shown);
+    // Within the window's width, and at least 640 device pixels wide where the window has them.
+    assert.ok(shown.width <= width + 0.5 && shown.scrollWidth <= width, what);
+    assert.ok(shown.width * ratio >= Math.min(640, width * ratio) - 1, what);
+    // Filling it: the width of the window, or the height that the page's bar and keys leave.
+    const left = await page.evaluate(() => window.innerHeight -
+      ['bar', 'keys'].reduce((h, id) => h + document.getElementById(id).offsetHeight, 0));
+    // (Firefox's scroll bar takes its width from the window's.)
+    assert.ok(shown.width >= shown.clientWidth * 0.97 ||
+      shown.height >= Math.min(left, height) * 0.9, what);
+    await context.close();
+  }
+});

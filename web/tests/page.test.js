@@ -193,11 +193,24 @@ test('a bank dropped onto the page is used; the command line from the form', asy
   await context.close();
 });
 
-test('the screenshot button downloads the 640 x 400 screen as a PNG', {
-  skip: support.FIREFOX && 'the download is watched through Chromium\'s DevTools protocol',
-}, async () => {
-  const { context, page } = await open();
-  await press(page, '2');
+// The download as the browser saves it (Chromium, through its DevTools protocol), or as the page
+// hands it to the browser (Firefox: the link's name and the blob behind it): { name, png }.
+async function download(page, context, click) {
+  if (support.FIREFOX) {
+    await page.evaluate(() => {
+      window.downloaded = null;
+      HTMLAnchorElement.prototype.click = function () {
+        const name = this.download;
+        fetch(this.href).then((r) => r.arrayBuffer()).then((bytes) => {
+          window.downloaded = { name, bytes: Array.from(new Uint8Array(bytes)) };
+        });
+      };
+    });
+    await click();
+    await page.waitForFunction(() => window.downloaded !== null, { timeout: 20000 });
+    const got = await page.evaluate(() => window.downloaded);
+    return { name: got.name, png: Buffer.from(got.bytes) };
+  }
   const dir = support.tempDir();
   const cdp = await browser.target().createCDPSession();
   await cdp.send('Browser.setDownloadBehavior',
@@ -207,18 +220,24 @@ test('the screenshot button downloads the 640 x 400 screen as a PNG', {
   const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
     if (e.state !== 'inProgress') resolve(e.state);
   }));
-  await page.click('#screenshot');
+  await click();
   const state = await Promise.race([done, new Promise((r) => setTimeout(() => r('none'), 20000))]);
   assert.strictEqual(state, 'completed', 'the download');
-  assert.match(name, /^drel-\d{8}-\d{6}\.png$/);
   const files = fs.readdirSync(dir);
   assert.deepStrictEqual(files, [name]);
-  const png = fs.readFileSync(path.join(dir, files[0]));
+  await cdp.detach();
+  return { name, png: fs.readFileSync(path.join(dir, files[0])) };
+}
+
+test('the screenshot button downloads the 640 x 400 screen as a PNG', async () => {
+  const { context, page } = await open();
+  await press(page, '2');
+  const { name, png } = await download(page, context, () => page.click('#screenshot'));
+  assert.match(name, /^drel-\d{8}-\d{6}\.png$/);
   assert.deepStrictEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [640, 400]);
   const result = await support.compareCanvas(page, png);
   assert.strictEqual(result.differing, 0, result.first);
   await expectScreen(page, ['2']);
-  await cdp.detach();
   await context.close();
 });
 
@@ -232,6 +251,15 @@ test('a bank and a definition file from URLs; the key click is scheduled as a to
   assert.ok(last.duration > 0 && last.duration < 1, 'its emulated length: ' + last.duration);
   assert.notStrictEqual(last.start, null, 'it was scheduled on the audio context');
   await expectScreen(page, ['3'], mine('Mine.txt', { files: { 'ZT.def': clickDef } }));
+  // Silent again: the audio context rests.
+  await page.waitForFunction(() => window.drel.audio === 'suspended', { timeout: 5000 });
+  await context.close();
+});
+
+test('no audio until the program sounds the buzzer: the first key is as any other', async () => {
+  const { context, page } = await open();
+  for (const key of ['ArrowDown', '2', 'F1']) await press(page, key);
+  assert.strictEqual(await page.evaluate(() => window.drel.audio), null);
   await context.close();
 });
 
