@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "base/exit_status.h"
 #include "base/installed_path.h"
@@ -28,9 +30,16 @@ RunResult run_window(machine::Machine& machine, const std::function<void()>& ent
                      const HostOptions& options) {
   const std::string path = base::installed_path(
       DREL_WINDOW_MODULE_IN_BUILD, DREL_WINDOW_MODULE_FROM_BIN, DREL_WINDOW_MODULE_INSTALLED);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    // A package without the window (Debian's drel without drel-window, or -DDREL_WINDOW=OFF).
+    return cannot_load(format_message(
+        tr("the window front end is not installed (%s is missing; on Debian, install the package "
+           "drel-window)"),
+        path.c_str()));
+  }
   // Checked before it is mapped: a module cut short would fault once touched, and one of another
   // build would be called with other types.
-  // (A module that is not there is the loader's to say.)
   const std::string fault =
       access(path.c_str(), F_OK) == 0 ? window_module_fault(path, kWindowModuleIdentity) : "";
   if (!fault.empty()) {
