@@ -24,6 +24,7 @@
 #include "tests/drill/fixture_bank.h"
 #include "tests/host/virtual_display.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/eventually.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -34,15 +35,7 @@ using test_support::DrelRun;
 using test_support::run_drel;
 using window_test::VirtualDisplay;
 
-// Waits for the condition up to 20 seconds (a loaded machine may be slow to start a window).
-bool eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // Empty when `picture` (width x height) is `frame` with every pixel made a scale x scale
 // square; else where they first differ.
