@@ -26,6 +26,7 @@
 #include "tests/host/virtual_display.h"
 #include "tests/host/window_capture.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ using window_test::VirtualDisplay;
 // Sixel colours are whole percents: a channel comes back within 2 of its 0-255 value.
 constexpr int kTolerance = 2;
 
-bool eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // Empty when the top left of the text area is `frame` as a picture `width` pixels wide (8:5),
 // scaled as the front end scales it, every channel within the tolerance; else where it first is
