@@ -24,6 +24,7 @@
 #include "tests/drill/fixture_bank.h"
 #include "tests/host/virtual_display.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/eventually.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -34,15 +35,7 @@ using test_support::DrelRun;
 using test_support::run_drel;
 using window_test::VirtualDisplay;
 
-// Waits for the condition up to 20 seconds (a loaded machine may be slow to start a window).
-bool eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // Empty when `picture` (width x height) is `frame` with every pixel made a scale x scale
 // square; else where they first differ.
@@ -213,6 +206,26 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
     EXPECT_EQ(run.status, 129);
     EXPECT_EQ(run.err, "");
   }
+}
+
+// The window keeps the user's record by default: a marked paper is one line of
+// $XDG_STATE_HOME/drel/history.jsonl, written when the program next waits, before the window
+// closes.
+TEST_F(WindowFrontend, AMarkedPaperGoesIntoTheUsersRecord) {
+  drill_test::TempDir state;
+  const fs::path history = state.path() / "drel" / "history.jsonl";
+  auto drel = start_window({}, {"XDG_STATE_HOME=" + state.path().string()});
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  ASSERT_TRUE(display_->type_keys(window, "1 a"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(history) && fs::file_size(history) > 0; }));
+  ASSERT_TRUE(display_->type_keys(window, "q"));
+  DrelRun run = drel->finish();
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string text = state.read("drel/history.jsonl");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("\"frontend\":\"window\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"mode\":1"), std::string::npos) << text;
 }
 
 // A number of /proc/PID/status ("VmHWM", in kB; "Threads"), or -1.
