@@ -25,6 +25,11 @@ class SixelEncoder {
 
  private:
   int register_for(render::Rgb c);
+  // The register of each colour: their own while the registers last; else they start over for
+  // this image, and a colour past them takes the nearest register it has.
+  std::vector<int> registers_of(const std::vector<render::Rgb>& colours);
+  // The definitions of the registers the image uses.
+  void append_palette(const std::vector<int>& reg, std::string& out) const;
 
   int registers_;
   std::vector<render::Rgb> assigned_;  // register n holds assigned_[n]
