@@ -1,5 +1,7 @@
 #include "machine/console.h"
 
+#include "base/charset/shift_jis_bytes.h"
+
 #include "machine/core.h"
 #include "machine/dos_layout.h"
 #include "machine/hardware.h"
@@ -14,10 +16,10 @@ constexpr int kColumns = 80;
 constexpr int kRowBytes = 160;
 constexpr size_t kMaxParams = 32;
 
-// The machine's one rule for a Shift-JIS pair, as the console writes text: a lead byte 81h-9Fh
-// or E0h-EFh (F0h-FCh are characters of their own), a trail byte 40h-FCh without 7Fh.
+// The machine's rule for a Shift-JIS pair, as the console writes text: a lead byte as the screen
+// takes it (F0h-FCh are characters of their own), a trail byte 40h-FCh without 7Fh.
 bool is_lead(uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+  return charset::is_screen_lead(b);
 }
 bool is_trail(uint8_t b) {
   return b >= 0x40 && b <= 0xFC && b != 0x7F;

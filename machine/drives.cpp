@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/charset/charset.h"
+#include "base/charset/shift_jis_bytes.h"
 #include "machine/config.h"
 
 namespace machine {
@@ -16,10 +17,10 @@ char fold(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// A Shift-JIS lead byte: the next byte is the second half of its character, whatever it is.
+// A lead byte of a name, as code page 932 reads it: the next byte is the second half of its
+// character, whatever it is.
 bool sjis_lead(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  return charset::is_cp932_lead(static_cast<unsigned char>(c));
 }
 
 // Equal without regard to the case of ASCII letters; the second byte of a double-byte

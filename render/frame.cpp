@@ -10,6 +10,11 @@
 
 namespace render {
 
+Rgb text_colour(uint8_t attr) {
+  return {static_cast<uint8_t>(attr & 0x40 ? 255 : 0), static_cast<uint8_t>(attr & 0x80 ? 255 : 0),
+          static_cast<uint8_t>(attr & 0x20 ? 255 : 0)};
+}
+
 namespace {
 
 constexpr int kBytesPerLine = kFrameWidth / 8;
@@ -59,11 +64,6 @@ void draw_graphics(const machine::DisplaySnapshot& s, Frame& frame) {
       *out++ = c.b;
     }
   }
-}
-
-Rgb text_colour(uint8_t attr) {
-  return {static_cast<uint8_t>(attr & 0x40 ? 255 : 0), static_cast<uint8_t>(attr & 0x80 ? 255 : 0),
-          static_cast<uint8_t>(attr & 0x20 ? 255 : 0)};
 }
 
 // The cell's glyph lines: line l (0-15) is glyph[l * stride].

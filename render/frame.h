@@ -17,6 +17,10 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
+// The colour of a text attribute (bit 5 blue, 6 red, 7 green), as the monitor shows it: for the
+// pixels and for the terminal's cells alike.
+Rgb text_colour(uint8_t attr);
+
 // 640 x 400 pixels, row by row from the top, three bytes (R, G, B) a pixel.
 struct Frame {
   std::vector<uint8_t> rgb = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 3);

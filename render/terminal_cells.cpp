@@ -45,11 +45,6 @@ char32_t junction(unsigned arms) {
   }
 }
 
-Rgb text_colour(uint8_t attr) {
-  return {static_cast<uint8_t>(attr & 0x40 ? 255 : 0), static_cast<uint8_t>(attr & 0x80 ? 255 : 0),
-          static_cast<uint8_t>(attr & 0x20 ? 255 : 0)};
-}
-
 void set_text(TerminalCell& cell, char32_t c) {
   std::string utf8;
   charset::append_utf8(utf8, c);

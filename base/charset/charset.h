@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/charset/utf8.h"
+
 namespace charset {
 
 inline constexpr char32_t kReplacement = U'\uFFFD';
@@ -56,8 +58,5 @@ SjisConversion utf8_to_sjis(std::string_view utf8, std::string& out);
 // Shift-JIS text (a name the program gives) as UTF-8, every byte as CP932 reads it; false when
 // it is not valid Shift-JIS (a lead byte without its trail byte, a code with no character).
 bool sjis_to_utf8_exact(std::string_view sjis, std::string& out);
-
-// Appends the UTF-8 form of a code point (an invalid one as U+FFFD).
-void append_utf8(std::string& out, char32_t c);
 
 }  // namespace charset

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/charset/charset.h"
 #include "host/frontend/messages.h"
 
 namespace host {
@@ -44,7 +45,13 @@ UserSettings find_user_settings(const char* xdg_config_home, const char* home) {
     dos += c == '/' ? '\\' : c;
   }
   if (dos.back() != '\\') dos += '\\';
-  if (dos.size() + 8 > kDefinitionPathMax) {  // "DREL.def" and "ZT.def" behind it
+  // MS-DOS counts the path's bytes in Shift-JIS (a kanji is two), not in UTF-8 (three); a path
+  // without a Shift-JIS form is refused where the program's environment is made.
+  std::string sjis;
+  const size_t dos_length = charset::utf8_to_sjis(dos, sjis) == charset::SjisConversion::converted
+                                ? sjis.size()
+                                : dos.size();
+  if (dos_length + 8 > kDefinitionPathMax) {  // "DREL.def" and "ZT.def" behind it
     settings.warning =
         format_message(tr("the settings folder '%s' is not used: its MS-DOS path is longer than "
                           "the 72 characters that leave room for DREL.def in 80 (set ZTDEF to a "

@@ -19,6 +19,12 @@ RunResult run_sdl_window(machine::Machine& machine, const std::function<void()>&
 // as (a module of another build is not used).
 inline constexpr char kWindowModuleEntry[] = "drel_window_run";
 inline constexpr char kWindowModuleVersion[] = "drel_window_version";
+// The sizes of the types drel hands it (HostOptions, RunResult, Machine, the entry's function),
+// as the module was compiled with them.
+inline constexpr char kWindowModuleTypeSizes[] = "drel_window_type_sizes";
+inline constexpr size_t kWindowModuleTypes[] = {sizeof(HostOptions), sizeof(RunResult),
+                                                sizeof(machine::Machine),
+                                                sizeof(std::function<void()>)};
 // The entry point fills in the run's result (C linkage: no class returned by value).
 using WindowModuleEntry = void (*)(machine::Machine&, const std::function<void()>&,
                                    const HostOptions&, RunResult&);

@@ -95,4 +95,23 @@ TEST(UserSettings, AFolderTooLongForMsDosIsToldAndLeftAlone) {
       << run.err;
 }
 
+// MS-DOS counts the path in Shift-JIS: a folder of kanji that fits there is used, though its UTF-8
+// is longer than the limit.
+TEST(UserSettings, TheLengthIsCountedInShiftJis) {
+  TempFolder folder;
+  folder.write("a/Drel.txt", drill_test::BankBuilder().every_question('1').bytes());
+  // "C:" + the folder + "/" + kanji + "\\drel\\" + "DREL.def": 80 bytes at most.
+  const size_t room = 80 - 8 - 2 - folder.path().string().size() - 1 - 6;
+  std::string config;
+  for (size_t i = 0; i < room / 2; ++i) config += "漢";
+  ASSERT_GT(config.size() + folder.path().string().size() + 9, 72u) << "longer in UTF-8";
+  folder.write(config + "/drel/ZT.def", "G-\r\n");
+  const test_support::DrelRun run =
+      test_support::run_drel({"--keys=dump,esc", "--program-dir=" + folder.host_path("a")},
+                             {"ZTDEF", "XDG_CONFIG_HOME=" + folder.host_path(config)});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find(kTextFrame), std::string::npos);
+}
+
 }  // namespace

@@ -194,7 +194,9 @@ TEST(GraphicsAuto, PicturesWhereTheTerminalSaysSoCellsElseAndNoHang) {
 // line after the run saying why, in the user's language; answers that come late and broken are
 // no keys.
 TEST(GraphicsAuto, SizesThatCannotBeRightGiveCellsAndBrokenLateAnswersNoKeys) {
-  const bool japanese = newlocale(LC_MESSAGES_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  const locale_t ja = newlocale(LC_MESSAGES_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+  const bool japanese = ja != static_cast<locale_t>(0);
+  if (japanese) freelocale(ja);
   struct Case {
     const char* name;
     std::string answer;

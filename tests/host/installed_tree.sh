@@ -38,7 +38,7 @@ if [ "$window" = ON ]; then
   [ -n "$module" ] || { echo "the window front end's module is not installed"; exit 1; }
   rm "$module"
   err=$(env -u DISPLAY "$root/moved/bin/drel" --frontend=window 2>&1) && exit 1
-  grep -q 'the window front end cannot be loaded' <<<"$err" || { echo "no module: $err"; exit 1; }
+  grep -q 'the window front end is not installed' <<<"$err" || { echo "no module: $err"; exit 1; }
 fi
 # bash-completion's own loader finds the installed completions by the commands' names.
 if [ -r /usr/share/bash-completion/bash_completion ]; then

@@ -13,60 +13,21 @@
 #include "host/terminal/picture_writer.h"
 #include "machine/machine.h"
 #include "render/frame.h"
+#include "tests/host/key_by_key.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-// Types the keys one at a time; before each, the bytes the writer needs for the screen.
-class Recorder : public machine::HostHooks {
- public:
-  Recorder(std::vector<uint16_t> keys, host::Graphics graphics, const host::PixelArea& area)
-      : keys_(std::move(keys)), writer_(graphics, host::TerminalGraphics{}), area_(area) {}
-  void idle(machine::Machine& m) override {
-    auto snapshot = std::make_unique<machine::DisplaySnapshot>();
-    m.snapshot(*snapshot);
-    auto frame = std::make_unique<render::Frame>();
-    render::render_frame(*snapshot, *frame);
-    bytes.push_back(writer_.update(*frame, area_));
-    if (next_ == keys_.size()) m.stop(0);
-    m.push_key(keys_[next_++]);
-  }
-  std::vector<std::string> bytes;  // [0] the first screen, [n] after key n
-
- private:
-  std::vector<uint16_t> keys_;
-  size_t next_ = 0;
-  host::PictureWriter writer_;
-  host::PixelArea area_;
-};
+using host_test::same_text_bank;
 
 std::vector<std::string> run(const std::vector<std::string>& args, std::vector<uint16_t> keys,
                              host::Graphics graphics, const host::PixelArea& area) {
-  machine::MachineConfig config;
-  config.program_dir = DREL_SOURCE_DATA_DIR;
-  config.fixed_clock = machine::TimeOfDay{10, 20, 30, 0};
-  machine::Machine m(config);
-  Recorder recorder(std::move(keys), graphics, area);
-  m.set_host(&recorder);
-  m.run([] { host::start_program(); }, args);
-  return recorder.bytes;
-}
-
-// A bank whose 24 questions have the same text: moving on moves the highlight and changes the
-// question's number, nothing else.
-std::string same_text_bank() {
-  auto line = [](std::string text) {
-    text.resize(40, ' ');
-    return text + "\r\n";
-  };
-  std::string bank = line("Bank");
-  for (int q = 1; q <= 24; ++q) {
-    char header[16];
-    std::snprintf(header, sizeof header, "?Q%02d.1", q);
-    bank += line(header) + line("Which is right?") + line("(1) this") + line("(2) that");
-    bank += line("--" + std::string(37, ' ') + "-");
-  }
-  return bank;
+  host::PictureWriter writer(graphics, host::TerminalGraphics{});
+  return host_test::bytes_per_key(args, std::move(keys), [&](const machine::DisplaySnapshot& s) {
+    auto frame = std::make_unique<render::Frame>();
+    render::render_frame(s, *frame);
+    return writer.update(*frame, area);
+  });
 }
 
 constexpr uint16_t kDown = 0x3D00, kRight = 0x3C00;

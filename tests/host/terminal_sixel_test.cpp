@@ -26,6 +26,7 @@
 #include "tests/host/virtual_display.h"
 #include "tests/host/window_capture.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ using window_test::VirtualDisplay;
 // Sixel colours are whole percents: a channel comes back within 2 of its 0-255 value.
 constexpr int kTolerance = 2;
 
-bool eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // Empty when the top left of the text area is `frame` as a picture `width` pixels wide (8:5),
 // scaled as the front end scales it, every channel within the tolerance; else where it first is
@@ -87,6 +81,12 @@ class SixelXterm : public ::testing::Test {
       }
     }
     dir_.write("Drel.txt", drill_test::BankBuilder().every_question('1').bytes());
+  }
+  // The terminal closes when drel ends; one that stays open is ended by TearDown.
+  bool terminal_closed() {
+    if (!eventually([&] { return waitpid(xterm_, nullptr, WNOHANG) == xterm_; })) return false;
+    xterm_ = -1;
+    return true;
   }
   void TearDown() override {
     if (xterm_ > 0) {
@@ -294,8 +294,7 @@ TEST_F(SixelXterm, ShowsTheRenderersFramesThroughAPaperAndAResize) {
     std::string text;
     std::getline(status, text);
     EXPECT_EQ(text, "0");
-    waitpid(xterm_, nullptr, 0);
-    xterm_ = -1;
+    EXPECT_TRUE(terminal_closed());
   }
 }
 
@@ -326,8 +325,7 @@ TEST_F(SixelXterm, MltermShowsTheSameFrames) {
     std::string text;
     std::getline(status, text);
     EXPECT_EQ(text, "0");
-    waitpid(xterm_, nullptr, 0);
-    xterm_ = -1;
+    ASSERT_TRUE(terminal_closed());
   }
 }
 
@@ -355,8 +353,7 @@ TEST_F(SixelXterm, KittyShowsTheSameFramesExactly) {
   std::string text;
   std::getline(status, text);
   EXPECT_EQ(text, "0");
-  waitpid(xterm_, nullptr, 0);
-  xterm_ = -1;
+  EXPECT_TRUE(terminal_closed());
   std::ifstream log(log_file());
   // kitty logs what it cannot parse ("[PARSE ERROR] CSI code S has unsupported ...").
   for (std::string line; std::getline(log, line);) {

@@ -297,12 +297,24 @@ TEST(TerminalTmux, WithoutAnAlternateScreenTheShellComesBackToACleanScreen) {
     const char* name;
     std::string before, inside;
   };
-  const std::string conf = testing::TempDir() + "drel-screenrc";
+  const std::string own = "drel-test-screen-" + std::to_string(getpid());
+  const std::string conf = testing::TempDir() + own + ".rc";
   std::ofstream(conf) << "altscreen off\nstartup_message off\nhardstatus off\n";
   std::vector<Case> cases = {{"tmux, alternate-screen off", "read go; ", ""}};
   int status = -1;
   shell("screen -v", &status);
-  if (status == 0 || status == 1) cases.push_back({"GNU screen", "", "screen -c " + quote(conf)});
+  if (status == 0 || status == 1) {
+    cases.push_back({"GNU screen", "", "screen -S " + own + " -c " + quote(conf)});
+  }
+  // GNU screen's session outlives the tmux server that showed it: ended by its name, whatever
+  // the checks found.
+  struct EndScreen {
+    std::string name, conf;
+    ~EndScreen() {
+      shell("screen -S " + name + " -X quit");
+      std::remove(conf.c_str());
+    }
+  } end_screen{own, conf};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Tmux t({"/Q1"}, "COLORTERM=truecolor", 25, c.before, c.inside);

@@ -24,6 +24,8 @@
 #include "tests/drill/fixture_bank.h"
 #include "tests/host/virtual_display.h"
 #include "tests/support/drel_binary.h"
+#include "tests/support/eventually.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,15 +35,7 @@ using test_support::DrelRun;
 using test_support::run_drel;
 using window_test::VirtualDisplay;
 
-// Waits for the condition up to 20 seconds (a loaded machine may be slow to start a window).
-bool eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // Empty when `picture` (width x height) is `frame` with every pixel made a scale x scale
 // square; else where they first differ.
@@ -212,6 +206,26 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
     EXPECT_EQ(run.status, 129);
     EXPECT_EQ(run.err, "");
   }
+}
+
+// The window keeps the user's record by default: a marked paper is one line of
+// $XDG_STATE_HOME/drel/history.jsonl, written when the program next waits, before the window
+// closes.
+TEST_F(WindowFrontend, AMarkedPaperGoesIntoTheUsersRecord) {
+  drill_test::TempDir state;
+  const fs::path history = state.path() / "drel" / "history.jsonl";
+  auto drel = start_window({}, {"XDG_STATE_HOME=" + state.path().string()});
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  ASSERT_TRUE(display_->type_keys(window, "1 a"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(history) && fs::file_size(history) > 0; }));
+  ASSERT_TRUE(display_->type_keys(window, "q"));
+  DrelRun run = drel->finish();
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string text = state.read("drel/history.jsonl");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("\"frontend\":\"window\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"mode\":1"), std::string::npos) << text;
 }
 
 // A number of /proc/PID/status ("VmHWM", in kB; "Threads"), or -1.
@@ -433,6 +447,47 @@ TEST(WindowModule, IsLoadedWithSdlWhenTheWindowIsAskedFor) {
   EXPECT_EQ(run.status, 4);
   EXPECT_NE(run.err.find("libdrel-window.so"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("libSDL2"), std::string::npos) << run.err;
+}
+
+// A module cut short (once a SIGBUS as the loader touched its missing pages) or made by another
+// build: drel says so in one line with status 4, before it maps or calls anything of it.
+TEST(WindowModule, ACutOrForeignModuleIsRefusedInOneLine) {
+  test_support::TempFolder dir;
+  const fs::path bin = dir.path() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(test_support::drel_path(), bin / "drel");
+  const fs::path module = (bin / DREL_WINDOW_MODULE_FROM_BIN).lexically_normal();
+  fs::create_directories(module.parent_path());
+  std::ifstream in(DREL_WINDOW_MODULE_FILE, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 20000u);
+  std::string foreign = whole;
+  const size_t mark = foreign.find("drel-window-identity=");
+  ASSERT_NE(mark, std::string::npos);
+  foreign[mark + 21] = foreign[mark + 21] == '0' ? '1' : '0';
+  struct Case {
+    std::string bytes, says;
+  };
+  const Case cases[] = {
+      {whole.substr(0, 1000), "cannot be used: it is cut short"},
+      {whole.substr(0, 20000), "cannot be used: it is cut short"},
+      {whole.substr(0, whole.size() - 1), "cannot be used: it is cut short"},
+      {foreign, "cannot be used: it was made by another build of drel"},
+      {"not a module", "cannot be used: it is cut short"},
+      // The whole module is loaded: its own message, of the display it lacks.
+      {whole, "no display"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(module, std::ios::binary | std::ios::trunc) << c.bytes;
+    test_support::ChildSetup setup;
+    setup.program = (bin / "drel").string();
+    const DrelRun run =
+        run_drel({"--frontend=window", "--program-dir=" DREL_SOURCE_DIR "/data"},
+                 {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", without_leak_check()}, setup);
+    EXPECT_EQ(run.status, 4) << c.says << ": " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 }  // namespace

@@ -180,24 +180,8 @@ void report_overflow(const SourceLine& line, const std::vector<WrapUnit>& units,
   }
 }
 
-}  // namespace
-
-BuildResult build_bank(std::string_view source, const BuildOptions& options) {
-  BuildResult result;
-  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-  if (looks_like_bank(source)) {
-    Diagnostic d;
-    d.code = "wrong-file";
-    d.line = 1;
-    d.column = 1;
-    d.message = {
-        "this is a Shift-JIS bank, not a UTF-8 source: \"drel-bank source\" writes "
-        "its source, \"drel-bank check\" checks it",
-        "これは Shift-JIS の問題集で、UTF-8 のソースではありません (ソースにするには "
-        "\"drel-bank source\"、検査は \"drel-bank check\")"};
-    result.diagnostics.push_back(d);
-    return result;
-  }
+// The source's lines, without their line ends (LF or CR LF), numbered from 1.
+std::vector<SourceLine> source_lines(std::string_view source) {
   std::vector<SourceLine> lines;
   size_t pos = 0;
   while (pos < source.size()) {
@@ -210,6 +194,93 @@ BuildResult build_bank(std::string_view source, const BuildOptions& options) {
     lines.push_back(std::move(line));
     pos = lf + 1;
   }
+  return lines;
+}
+
+// The bank lines of one source line's Shift-JIS units: the line whole when it fits, else as
+// wrapped (when wrapping is on and the line may be wrapped); false, with the finding, when it
+// cannot become bank lines.
+bool bank_pieces(const SourceLine& line, const std::vector<WrapUnit>& units, bool wrap,
+                 std::vector<WrappedLine>& pieces, std::vector<Diagnostic>& diagnostics) {
+  if (bytes_of(units) <= line_bytes) {
+    WrappedLine whole;
+    for (const WrapUnit& u : units) {
+      whole.bytes += u.code;
+      whole.column_of_byte.insert(whole.column_of_byte.end(), u.code.size(), u.column);
+    }
+    pieces.push_back(std::move(whole));
+    return true;
+  }
+  if (!wrap || !wrappable(line)) {
+    report_overflow(line, units, diagnostics);
+    return false;
+  }
+  WrapResult wrapped = wrap_line(units, line_bytes);
+  if (wrapped.forced_column == 0) {
+    pieces = std::move(wrapped.lines);
+    return true;
+  }
+  const size_t size = bytes_of(units);
+  int caret = 1;
+  for (const WrapUnit& u : units) {
+    if (u.column == wrapped.forced_column) break;
+    caret += static_cast<int>(u.code.size());
+  }
+  diagnostics.push_back(
+      at(line, "line-too-long", wrapped.forced_column, caret, Severity::error,
+         {format("line is %zu bytes in Shift-JIS, more than 40, and cannot be wrapped: no line "
+                 "break is allowed before this character (ASCII words are not split)",
+                 size),
+          format("Shift-JIS で %zu バイトあり、40 バイトに収まらず、折り返せません: この文字の"
+                 "前では改行できません (英数字の語は分けません)",
+                 size)}));
+  return false;
+}
+
+// One bank line, padded to 40 bytes, with where each of its bytes came from: separators with "-"
+// (so that "--" alone is a whole separator), the title line and the lines of a wrapped text
+// with blanks.
+BankLineOrigin padded_line(const SourceLine& line, WrappedLine piece, bool wrapped) {
+  BankLineOrigin origin;
+  origin.source = &line;
+  origin.bytes = std::move(piece.bytes);
+  origin.column_of_byte = std::move(piece.column_of_byte);
+  const bool dashes = line.number > 1 && !wrapped && origin.bytes.substr(0, 2) == "--";
+  const size_t pad = line_bytes - origin.bytes.size();
+  origin.bytes.append(pad, dashes ? '-' : ' ');
+  const int after = origin.column_of_byte.empty() ? 1 : origin.column_of_byte.back() + 1;
+  origin.column_of_byte.insert(origin.column_of_byte.end(), pad, after);
+  return origin;
+}
+
+// A finding of the built bank, placed at the source's line and character it came from.
+Diagnostic placed_at_source(Diagnostic d, const std::vector<BankLineOrigin>& bank_lines,
+                            const std::vector<SourceLine>& lines) {
+  if (d.line >= 1 && d.line <= static_cast<int>(bank_lines.size())) {
+    const BankLineOrigin& origin = bank_lines[static_cast<size_t>(d.line - 1)];
+    if (!d.excerpt.empty() || d.caret > 0) d.excerpt = origin.source->text;
+    if (d.column >= 1 && d.column <= static_cast<int>(origin.column_of_byte.size())) {
+      d.column = origin.column_of_byte[static_cast<size_t>(d.column - 1)];
+    }
+    d.line = origin.source->number;
+    // The caret points at the source's character, whose terminal column the line gives.
+    d.caret = d.caret > 0 ? terminal_column(origin.source->text, d.column) : 0;
+  } else if (d.line > static_cast<int>(bank_lines.size())) {
+    d.line = lines.back().number;
+  }
+  return d;
+}
+
+}  // namespace
+
+BuildResult build_bank(std::string_view source, const BuildOptions& options) {
+  BuildResult result;
+  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
+  if (looks_like_bank(source)) {
+    result.diagnostics.push_back(wrong_kind_of_file(true));
+    return result;
+  }
+  const std::vector<SourceLine> lines = source_lines(source);
   if (lines.empty()) {
     Diagnostic d;
     d.code = "empty-source";
@@ -219,87 +290,31 @@ BuildResult build_bank(std::string_view source, const BuildOptions& options) {
     result.diagnostics.push_back(d);
     return result;
   }
+  // Each source line in Shift-JIS, as one bank line or as the lines it wraps into.
   bool converted = true;
   std::vector<BankLineOrigin> bank_lines;
   for (const SourceLine& line : lines) {
     std::vector<WrapUnit> units;
-    if (!convert_line(line, units, result.diagnostics)) {
-      converted = false;
-      continue;
-    }
     std::vector<WrappedLine> pieces;
-    if (bytes_of(units) <= line_bytes) {
-      WrappedLine whole;
-      for (const WrapUnit& u : units) {
-        whole.bytes += u.code;
-        whole.column_of_byte.insert(whole.column_of_byte.end(), u.code.size(), u.column);
-      }
-      pieces.push_back(std::move(whole));
-    } else if (options.wrap && wrappable(line)) {
-      WrapResult wrapped = wrap_line(units, line_bytes);
-      if (wrapped.forced_column != 0) {
-        const size_t size = bytes_of(units);
-        int caret = 1;
-        for (const WrapUnit& u : units) {
-          if (u.column == wrapped.forced_column) break;
-          caret += static_cast<int>(u.code.size());
-        }
-        result.diagnostics.push_back(at(
-            line, "line-too-long", wrapped.forced_column, caret, Severity::error,
-            {format("line is %zu bytes in Shift-JIS, more than 40, and cannot be wrapped: no line "
-                    "break is allowed before this character (ASCII words are not split)",
-                    size),
-             format("Shift-JIS で %zu バイトあり、40 バイトに収まらず、折り返せません: この文字の"
-                    "前では改行できません (英数字の語は分けません)",
-                    size)}));
-        converted = false;
-        continue;
-      }
-      pieces = std::move(wrapped.lines);
-    } else {
-      report_overflow(line, units, result.diagnostics);
+    if (!convert_line(line, units, result.diagnostics) ||
+        !bank_pieces(line, units, options.wrap, pieces, result.diagnostics)) {
       converted = false;
       continue;
     }
     for (WrappedLine& piece : pieces) {
-      BankLineOrigin origin;
-      origin.source = &line;
-      origin.bytes = std::move(piece.bytes);
-      origin.column_of_byte = std::move(piece.column_of_byte);
-      // Separators are padded with "-" so that "--" alone is a whole separator; the title
-      // line and the lines of a wrapped text are padded with blanks.
-      const bool dashes =
-          line.number > 1 && pieces.size() == 1 && origin.bytes.substr(0, 2) == "--";
-      const size_t pad = line_bytes - origin.bytes.size();
-      origin.bytes.append(pad, dashes ? '-' : ' ');
-      const int after = origin.column_of_byte.empty() ? 1 : origin.column_of_byte.back() + 1;
-      origin.column_of_byte.insert(origin.column_of_byte.end(), pad, after);
-      result.bank += origin.bytes;
+      bank_lines.push_back(padded_line(line, std::move(piece), pieces.size() > 1));
+      result.bank += bank_lines.back().bytes;
       result.bank += "\r\n";
-      bank_lines.push_back(std::move(origin));
     }
   }
   if (!converted) {
     sort_by_place(result.diagnostics);
     return result;
   }
-
   // The bank's own findings, placed at the source's lines and characters.
   CheckResult check = check_bank(result.bank);
-  for (Diagnostic d : check.diagnostics) {
-    if (d.line >= 1 && d.line <= static_cast<int>(bank_lines.size())) {
-      const BankLineOrigin& origin = bank_lines[static_cast<size_t>(d.line - 1)];
-      if (!d.excerpt.empty() || d.caret > 0) d.excerpt = origin.source->text;
-      if (d.column >= 1 && d.column <= static_cast<int>(origin.column_of_byte.size())) {
-        d.column = origin.column_of_byte[static_cast<size_t>(d.column - 1)];
-      }
-      d.line = origin.source->number;
-      // The caret points at the source's character, whose terminal column the line gives.
-      d.caret = d.caret > 0 ? terminal_column(origin.source->text, d.column) : 0;
-    } else if (d.line > static_cast<int>(bank_lines.size())) {
-      d.line = lines.back().number;
-    }
-    result.diagnostics.push_back(std::move(d));
+  for (Diagnostic& d : check.diagnostics) {
+    result.diagnostics.push_back(placed_at_source(std::move(d), bank_lines, lines));
   }
   sort_by_place(result.diagnostics);
   result.ok = count_severity(result.diagnostics, Severity::error) == 0;

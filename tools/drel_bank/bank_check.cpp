@@ -518,16 +518,7 @@ CheckResult check_bank(std::string_view file) {
 CheckResult check_bank_file(std::shared_ptr<const std::string> file) {
   CheckResult result = Checker(split_bank(file)).run();
   if (result.errors() > 0 && looks_like_source(*file)) {
-    Diagnostic d;
-    d.code = "wrong-file";
-    d.line = 1;
-    d.column = 1;
-    d.message = {
-        "this is a UTF-8 source, not a Shift-JIS bank: \"drel-bank build\" makes "
-        "the bank from it, and check checks that bank",
-        "これは UTF-8 のソースで、Shift-JIS の問題集ではありません (\"drel-bank "
-        "build\" で問題集を作ってから検査してください)"};
-    result.diagnostics = {d};
+    result.diagnostics = {wrong_kind_of_file(false)};
   }
   return result;
 }

@@ -76,4 +76,20 @@ bool looks_like_source(std::string_view file) {
   return (wide || !shape.crlf) && shape.of_40_bytes * 2 < shape.lines;
 }
 
+Diagnostic wrong_kind_of_file(bool bank) {
+  Diagnostic d;
+  d.code = "wrong-file";
+  d.line = 1;
+  d.column = 1;
+  d.message = bank ? Text{"this is a Shift-JIS bank, not a UTF-8 source: \"drel-bank source\" "
+                          "writes its source, \"drel-bank check\" checks it",
+                          "これは Shift-JIS の問題集で、UTF-8 のソースではありません "
+                          "(ソースにするには \"drel-bank source\"、検査は \"drel-bank check\")"}
+                   : Text{"this is a UTF-8 source, not a Shift-JIS bank: \"drel-bank build\" "
+                          "makes the bank from it, and check checks that bank",
+                          "これは UTF-8 のソースで、Shift-JIS の問題集ではありません "
+                          "(\"drel-bank build\" で問題集を作ってから検査してください)"};
+  return d;
+}
+
 }  // namespace drel_bank

@@ -6,10 +6,13 @@
 #include <unordered_map>
 
 #include "base/charset/cp932_pairs.h"
+#include "base/charset/utf8.h"
 
 namespace drel_bank {
 
 namespace {
+
+using charset::append_utf8;
 
 // Conversion through the table that the build generated from the system's converter (iconv),
 // with the same choices the converter makes (tests/tools/shift_jis_table_test.cpp holds every
@@ -23,24 +26,6 @@ int pair_row(unsigned char lead) {
   if (lead >= 0x81 && lead <= 0x9F) return lead - 0x81;
   if (lead >= 0xE0 && lead <= 0xFC) return 31 + (lead - 0xE0);
   return -1;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The character of the code at in[pos] (one byte or a pair), or kNoCharacter; `used` its bytes.

@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "base/charset/shift_jis_bytes.h"
+
 namespace drel_bank {
 
-// First byte of a double-byte character: 81h-9Fh or E0h-EFh, as the drill takes it.
+// First byte of a double-byte character as the drill takes it (the screen's rule).
 inline bool sjis_lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+  return charset::is_screen_lead(b);
 }
-// First byte of a double-byte code of code page 932: 81h-9Fh or E0h-FCh. The drill shows the
-// codes of F0h-FCh (user-defined and IBM-extension ones) as two single-byte characters.
+// First byte of a double-byte code of code page 932. The drill shows the codes of F0h-FCh
+// (user-defined and IBM-extension ones) as two single-byte characters.
 inline bool cp932_lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  return charset::is_cp932_lead(b);
 }
 // Second byte of a double-byte character: 40h-7Eh or 80h-FCh.
 inline bool sjis_trail(unsigned char b) {

@@ -1,11 +1,13 @@
-// The page as a packaged course (drel-bank package): launched with "?course", it runs the bank
-// and definition files that the package holds, described by course.json beside the page, and
-// offers no way to choose other files; a learning platform that launched it is told the results
-// (platform.js).
+// The page as a packaged course (drel-bank package): launched with "?course" (the manifest's
+// item parameters), or by a platform whose runtime it finds (one that drops the parameters), it
+// runs the bank and definition files that the package holds, described by course.json beside
+// the page, and offers no way to choose other files; the learning platform that launched it is
+// told the results (platform.js).
+import { findRuntime } from './platform.js';
 
 // Whether this page was launched as a course.
-export function inCourse(location) {
-  return new URLSearchParams(location.search).has('course');
+export function inCourse(location, win = window) {
+  return new URLSearchParams(location.search).has('course') || findRuntime(win, '1.2') !== null;
 }
 
 async function fetchBytes(path) {

@@ -125,14 +125,15 @@ function scriptedPaper(rightRegulations, rightEngineering) {
   });
 }
 
-// Opens the platform with the package's page in its frame; resolves to the page and the frame.
-async function launch(version, query = '') {
+// Opens the platform with the package's page in its frame (launched as the manifest says, or
+// at `launchAddress`); resolves to the page and the frame.
+async function launch(version, query = '', launchAddress = launches[version] + '&') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1400, height: 1100 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  const address = launches[version] + '&clock=' + support.CLOCK + '&args=' +
+  const address = launchAddress + 'clock=' + support.CLOCK + '&args=' +
     encodeURIComponent('/Q1');
   await page.goto(base + 'platform-' + version + '.html?launch=' + encodeURIComponent(address) +
     query);
@@ -275,6 +276,19 @@ test('a runtime that refuses a value and throws is reported on the page, and the
       await context.close();
     }
   });
+
+test('a platform that drops the item\'s parameters still launches the course', async () => {
+  const { context, page, frame, errors } =
+    await launch('1.2', '', 'course-1.2/' + launches['1.2'].split('/').pop().split('?')[0] + '?');
+  try {
+    assert.deepStrictEqual(await frame.evaluate(() => [window.drel.course, window.drel.platform]),
+      [{ title: 'Drel見本問題集', scorm: '1.2' }, { version: '1.2', problems: [] }]);
+    assert.strictEqual((await received(page, '1.2')).status, 'incomplete');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
 
 test('without a platform the packaged page is the drill on the package\'s bank, with no file ' +
   'controls', async () => {
