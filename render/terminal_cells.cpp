@@ -195,9 +195,9 @@ bool only_thin_lines(const CellPixels& p, const LineBands& b) {
 
 // The box-drawing character of thin lines: a line, or a junction with an arm where a line runs
 // on past the crossing, inside the cell or into the next one.
-char32_t line_character(const CellPixels& p, const LineBands& b) {
-  if (b.cols.empty()) return U'─';
-  if (b.rows.empty()) return U'│';
+// The arms a cell's lines reach out with to its left (1) and right (2): a horizontal band's
+// pixels beside the vertical one, or running on into the next cell.
+unsigned side_arms(const CellPixels& p, const LineBands& b) {
   unsigned arms = 0;
   for (int y = 0; y < p.h; ++y) {
     if (!b.rows.has(y)) continue;
@@ -206,6 +206,12 @@ char32_t line_character(const CellPixels& p, const LineBands& b) {
     if (p.in(0, y) && p.set(p.x0 - 1, p.y0 + y)) arms |= 1;
     if (p.in(7, y) && p.set(p.x0 + 8, p.y0 + y)) arms |= 2;
   }
+  return arms;
+}
+
+// ...and up (4) and down (8).
+unsigned upright_arms(const CellPixels& p, const LineBands& b) {
+  unsigned arms = 0;
   for (int x = 0; x < kCellWidth; ++x) {
     if (!b.cols.has(x)) continue;
     for (int y = 0; y < b.rows.first(); ++y) arms |= p.in(x, y) ? 4 : 0;
@@ -213,6 +219,13 @@ char32_t line_character(const CellPixels& p, const LineBands& b) {
     if (p.in(x, 0) && p.set(p.x0 + x, p.y0 - 1)) arms |= 4;
     if (p.in(x, p.h - 1) && p.set(p.x0 + x, p.y0 + p.h)) arms |= 8;
   }
+  return arms;
+}
+
+char32_t line_character(const CellPixels& p, const LineBands& b) {
+  if (b.cols.empty()) return U'─';
+  if (b.rows.empty()) return U'│';
+  const unsigned arms = side_arms(p, b) | upright_arms(p, b);
   if ((arms & 3) == 0) return U'│';
   if ((arms & 12) == 0) return U'─';
   return junction(arms);
@@ -372,6 +385,66 @@ void show_lettering(const Frame& graphics, TerminalScreen& out, int row,
 
 }  // namespace
 
+namespace {
+
+// A cell of the text plane, over what the graphics plane shows behind it: false when nothing of
+// the text is there and the cell shows the plane. `left` is the cell to its left (nullptr in
+// column 1); `marks` tells whether the text shows anything in the cell.
+bool text_cell(const TextCell& t, const TerminalCell* left, const GraphicsCell& behind, int col,
+               TerminalCell& cell, bool& marks) {
+  marks = false;
+  if (t.kind == CellKind::kKanjiRight && left && left->width == 2) {
+    // Drawn by the character to its left, in that character's colours.
+    cell.text_len = 0;
+    cell.width = 0;
+    cell.fg = left->fg;
+    cell.bg = left->bg;
+    cell.underline = left->underline;
+    cell.bold = left->bold;
+    cell.reverse = left->reverse;
+    return true;
+  }
+  const bool visible = t.attr & 0x01;
+  const bool reverse = t.attr & 0x04;
+  const Rgb colour = text_colour(t.attr);
+  cell.underline = t.attr & 0x08;
+  const bool glyph = visible && !shows_nothing(t.ch) && t.kind != CellKind::kKanjiRight;
+  marks = glyph || reverse || cell.underline;
+  cell.reverse = reverse;
+  if (glyph) {
+    const int code = t.attr >> 5;
+    cell.bold = code == 6;                         // yellow
+    cell.underline = cell.underline || code == 2;  // red
+    set_text(cell, t.ch);
+    // A character begun in column 80 shows its left half only: one cell.
+    cell.width = t.kind == CellKind::kKanjiLeft && col + 1 < machine::kTextColumns ? 2 : 1;
+    cell.fg = reverse ? behind.bg : colour;
+    cell.bg = reverse ? colour : behind.bg;
+  } else if (reverse) {
+    cell.fg = behind.bg;
+    cell.bg = colour;
+  } else if (cell.underline) {
+    cell.fg = colour;
+    cell.bg = behind.bg;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The cursor's cell, when the text plane shows it (on the left cell of a double-width one).
+void place_cursor(const machine::DisplaySnapshot& snapshot, TerminalScreen& out) {
+  if (!snapshot.text_display || !snapshot.cursor_shown) return;
+  const int at = snapshot.cursor_offset / 2;
+  const int row = at / machine::kTextColumns, col = at % machine::kTextColumns;
+  if (row < out.rows) {
+    out.cursor_row = row;
+    out.cursor_col = out.at(row, col).width == 0 ? col - 1 : col;
+  }
+}
+
+}  // namespace
+
 void terminal_cells(const machine::DisplaySnapshot& snapshot, TerminalScreen& out) {
   out = TerminalScreen{};
   out.rows = snapshot.rows == 20 ? 20 : machine::kTextRows;
@@ -393,67 +466,20 @@ void terminal_cells(const machine::DisplaySnapshot& snapshot, TerminalScreen& ou
       GraphicsCell behind;
       if (graphics) behind = graphics_cell(*graphics, row, col, cell_height);
       TerminalCell& cell = out.at(row, col);
-      auto show_graphics = [&] {
+      bool marks = false;
+      const TerminalCell* left = col > 0 ? &out.at(row, col - 1) : nullptr;
+      if (!snapshot.text_display || !text_cell(text[col], left, behind, col, cell, marks)) {
         plane[col] = true;
         set_text(cell, behind.ch);
         cell.fg = behind.fg;
         cell.bg = behind.bg;
-      };
-      if (!snapshot.text_display) {
-        show_graphics();
-        continue;
       }
-      const TextCell& t = text[col];
-      const bool visible = t.attr & 0x01;
-      const bool reverse = t.attr & 0x04;
-      const Rgb colour = text_colour(t.attr);
-      cell.underline = t.attr & 0x08;
-      if (t.kind == CellKind::kKanjiRight && col > 0 && out.at(row, col - 1).width == 2) {
-        // Drawn by the character to its left, in that character's colours.
-        const TerminalCell& left = out.at(row, col - 1);
-        cell.text_len = 0;
-        cell.width = 0;
-        cell.fg = left.fg;
-        cell.bg = left.bg;
-        cell.underline = left.underline;
-        cell.bold = left.bold;
-        cell.reverse = left.reverse;
-        continue;
-      }
-      const bool glyph = visible && !shows_nothing(t.ch) && t.kind != CellKind::kKanjiRight;
-      if (glyph || reverse || cell.underline) out.last_text_row = row;
-      cell.reverse = reverse;
-      if (glyph) {
-        const int code = t.attr >> 5;
-        cell.bold = code == 6;                         // yellow
-        cell.underline = cell.underline || code == 2;  // red
-        set_text(cell, t.ch);
-        // A character begun in column 80 shows its left half only: one cell.
-        cell.width = t.kind == CellKind::kKanjiLeft && col + 1 < machine::kTextColumns ? 2 : 1;
-        cell.fg = reverse ? behind.bg : colour;
-        cell.bg = reverse ? colour : behind.bg;
-      } else if (reverse) {
-        cell.fg = behind.bg;
-        cell.bg = colour;
-      } else if (cell.underline) {
-        cell.fg = colour;
-        cell.bg = behind.bg;
-      } else {
-        show_graphics();
-      }
+      if (marks) out.last_text_row = row;
     }
     clear_word_spaces(out, row, plane);
     if (graphics && cell_height == 16) show_lettering(*graphics, out, row, plane);
   }
-
-  if (snapshot.text_display && snapshot.cursor_shown) {
-    const int at = snapshot.cursor_offset / 2;
-    const int row = at / machine::kTextColumns, col = at % machine::kTextColumns;
-    if (row < out.rows) {
-      out.cursor_row = row;
-      out.cursor_col = out.at(row, col).width == 0 ? col - 1 : col;
-    }
-  }
+  place_cursor(snapshot, out);
 }
 
 }  // namespace render

@@ -20,6 +20,9 @@ void drel_page_text(const uint32_t* chars, const uint8_t* attrs, int columns, in
 void drel_page_buzzer(int on, double emulated_ms);
 // The program marked a paper: its record, one line of JSON (UTF-8, without a line end).
 void drel_page_record(const char* line);
+// The learner's progress as drel --progress --format=json gives it (with the review's picks), at
+// the start and after each marked paper.
+void drel_page_progress(const char* json);
 // The program ended with this status; `console` is its console text (UTF-8) to show, or empty.
 void drel_page_ended(int status, const char* console);
 }

@@ -2,6 +2,7 @@
 // (the bank and the definition files the page chose), its command line the page's arguments, its
 // clock the host's or a fixed one. Each marked paper goes to the page as a line of the learner's
 // record; with --review (and the page's record in --history=FILE) the paper is a review paper.
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/program/program.h"
 #include "host/record/paper_observer.h"
 #include "host/record/paper_record.h"
+#include "host/record/progress.h"
 #include "host/record/record_commands.h"
 #include "machine/machine.h"
 #include "web/page_frontend.h"
@@ -64,15 +66,30 @@ int main(int argc, char** argv) {
   page.set_marks(parsed.options.marks);
   machine.set_host(&page);
   record::PaperObserver observer(parsed.options.review ? review.path() : bank, "page",
-                                 [](const record::PaperRecord& paper) {
-                                   std::string line = record::to_json_line(paper);
-                                   line.pop_back();
-                                   drel_page_record(line.c_str());
-                                 });
+                                 [](const record::PaperRecord&) {});
   if (parsed.options.review) {
     observer.set_review(record::record_bank_path(bank), review.original(), review.variant_map());
   }
   machine.set_observer(&observer);
+  // What a review paper would pick now, for the page's panel: from the page's record as the page
+  // handed it over (--history), with each paper this run marks added.
+  const std::optional<record::BankVariants> variants = record::load_bank_variants(bank);
+  record::History history;
+  if (parsed.options.history) record::read_history_file(*parsed.options.history, history, nullptr);
+  auto tell_review = [&] {
+    if (!variants) return;
+    const record::Progress progress =
+        record::compute_progress(history, "", &*variants, "", std::time(nullptr));
+    drel_page_progress(record::progress_json(progress).c_str());
+  };
+  observer.set_sink([&](const record::PaperRecord& paper) {
+    std::string line = record::to_json_line(paper);
+    line.pop_back();
+    drel_page_record(line.c_str());
+    history.records.push_back(paper);
+    tell_review();
+  });
+  tell_review();
   // The program's main through the C runtime's start-up, as drel starts it.
   const int status = machine.run([] { host::start_program(); }, args);
   machine.set_observer(nullptr);

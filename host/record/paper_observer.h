@@ -35,6 +35,9 @@ class PaperObserver : public machine::RunObserver {
   void key_typed(uint16_t key_code) override;
   void waiting(machine::Machine& machine) override;
 
+  // Where each record goes from now on.
+  void set_sink(Sink sink) { sink_ = std::move(sink); }
+
   // Seconds since 1970 of "now" (a test fixes it).
   void set_clock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 

@@ -181,6 +181,10 @@ bool ReviewPaper::prepare(const std::optional<std::string>& history_path,
   }
   History history;
   if (history_path && !read_history_file(*history_path, history, &error)) return false;
+  for (const std::string& warning : history.warnings) {
+    std::fprintf(stderr, "drel: %s: %s\n", history_path->c_str(),
+                 format_message(tr("skipped a damaged record (%s)"), warning.c_str()).c_str());
+  }
   const BankMemory memory = bank_memory(history, *bank, any_bank ? std::string() : original_path);
   const ReviewBank review = compose_review_bank(*bank, pick_review(memory, std::time(nullptr)));
 

@@ -4,7 +4,9 @@
 // Properties: a bank that gives a source builds back from it (without wrapping) byte for byte,
 // but for IBM-extension codes, which come back as the NEC-selected codes of the same characters;
 // a source that builds gives a bank that the drill reads without error and that round-trips the
-// same way; and a source that builds without wrapping builds to the same bank with it.
+// same way; and a source that builds without wrapping builds to the same bank with it. `fix`
+// gives a bank without line-end or line-length faults, which it leaves as it is; a definition
+// file that gives a UTF-8 source builds back from it to a file that gives the same source.
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -13,9 +15,12 @@
 
 #include "tools/drel_bank/bank_build.h"
 #include "tools/drel_bank/bank_check.h"
+#include "tools/drel_bank/bank_fix.h"
 #include "tools/drel_bank/bank_list.h"
 #include "tools/drel_bank/bank_source.h"
 #include "tools/drel_bank/bank_template.h"
+#include "tools/drel_bank/definition_check.h"
+#include "tools/drel_bank/definition_source.h"
 #include "tools/drel_bank/diagnostic.h"
 #include "tools/drel_bank/screen_glyphs.h"
 #include "tools/drel_bank/shift_jis.h"
@@ -92,6 +97,28 @@ void fuzz_one(std::string_view input) {
   // Without wrapping a source builds only when no line needs it, and then to the same bank.
   const drel_bank::BuildResult strict = drel_bank::build_bank(input, {.wrap = false});
   if (strict.ok && (!built.ok || strict.bank != built.bank)) std::abort();
+
+  const drel_bank::FixResult fixed = drel_bank::fix_bank(input);
+  print_all(fixed.diagnostics);
+  if (fixed.ok) {
+    for (const drel_bank::Diagnostic& d : drel_bank::check_bank(fixed.bank).diagnostics) {
+      if (d.code == "lf-line-end" || d.code == "line-length" || d.code == "empty-line") {
+        std::abort();
+      }
+    }
+    if (drel_bank::fix_bank(fixed.bank).bank != fixed.bank) std::abort();
+  }
+
+  print_all(drel_bank::check_definitions(input));
+  const drel_bank::DefinitionText source = drel_bank::definitions_to_source(input);
+  print_all(source.diagnostics);
+  if (source.ok) {
+    const drel_bank::DefinitionText back = drel_bank::build_definitions(source.bytes);
+    print_all(back.diagnostics);
+    if (!back.ok || drel_bank::definitions_to_source(back.bytes).bytes != source.bytes) {
+      std::abort();
+    }
+  }
 }
 
 }  // namespace

@@ -82,6 +82,12 @@ class SixelXterm : public ::testing::Test {
     }
     dir_.write("Drel.txt", drill_test::BankBuilder().every_question('1').bytes());
   }
+  // The terminal closes when drel ends; one that stays open is ended by TearDown.
+  bool terminal_closed() {
+    if (!eventually([&] { return waitpid(xterm_, nullptr, WNOHANG) == xterm_; })) return false;
+    xterm_ = -1;
+    return true;
+  }
   void TearDown() override {
     if (xterm_ > 0) {
       kill(xterm_, SIGKILL);
@@ -288,8 +294,7 @@ TEST_F(SixelXterm, ShowsTheRenderersFramesThroughAPaperAndAResize) {
     std::string text;
     std::getline(status, text);
     EXPECT_EQ(text, "0");
-    waitpid(xterm_, nullptr, 0);
-    xterm_ = -1;
+    EXPECT_TRUE(terminal_closed());
   }
 }
 
@@ -320,8 +325,7 @@ TEST_F(SixelXterm, MltermShowsTheSameFrames) {
     std::string text;
     std::getline(status, text);
     EXPECT_EQ(text, "0");
-    waitpid(xterm_, nullptr, 0);
-    xterm_ = -1;
+    ASSERT_TRUE(terminal_closed());
   }
 }
 
@@ -349,8 +353,7 @@ TEST_F(SixelXterm, KittyShowsTheSameFramesExactly) {
   std::string text;
   std::getline(status, text);
   EXPECT_EQ(text, "0");
-  waitpid(xterm_, nullptr, 0);
-  xterm_ = -1;
+  EXPECT_TRUE(terminal_closed());
   std::ifstream log(log_file());
   // kitty logs what it cannot parse ("[PARSE ERROR] CSI code S has unsupported ...").
   for (std::string line; std::getline(log, line);) {

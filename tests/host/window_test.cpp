@@ -208,6 +208,26 @@ TEST_F(WindowFrontend, ShowsTheRenderersFramePixelForPixelAtTheScaleAsKeysAreTyp
   }
 }
 
+// The window keeps the user's record by default: a marked paper is one line of
+// $XDG_STATE_HOME/drel/history.jsonl, written when the program next waits, before the window
+// closes.
+TEST_F(WindowFrontend, AMarkedPaperGoesIntoTheUsersRecord) {
+  drill_test::TempDir state;
+  const fs::path history = state.path() / "drel" / "history.jsonl";
+  auto drel = start_window({}, {"XDG_STATE_HOME=" + state.path().string()});
+  unsigned long window = display_->find_window(drel->pid(), 20);
+  ASSERT_NE(window, 0u) << drel->finish().err;
+  ASSERT_TRUE(display_->type_keys(window, "1 a"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(history) && fs::file_size(history) > 0; }));
+  ASSERT_TRUE(display_->type_keys(window, "q"));
+  DrelRun run = drel->finish();
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string text = state.read("drel/history.jsonl");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("\"frontend\":\"window\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"mode\":1"), std::string::npos) << text;
+}
+
 // A number of /proc/PID/status ("VmHWM", in kB; "Threads"), or -1.
 long process_status(pid_t pid, const std::string& field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -71,12 +71,14 @@ TEST(Review, TheVariantsMostDueComeFirst) {
   // Question 4: every variant right long ago, variant 2 longest ago (its recall is lowest).
   history += paper(bank, variants, 90 * day, {{4, 2, true}});
   history += paper(bank, variants, 40 * day, {{4, 1, true}, {4, 3, true}});
+  history += "{\"damaged\n";
   folder.write("history.jsonl", history);
 
   const auto run = run_drel({"--review", "--history=" + folder.host_path("history.jsonl"),
                              "--keys=dump,down,dump,down,dump,down,dump,f1,q", "/F" + bank},
                             {"LANGUAGE=C", "TMPDIR=" + folder.host_path("")});
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("skipped a damaged record (line 8: "), std::string::npos) << run.err;
   // Each dump shows the current question's text on row 6.
   std::vector<std::string> shown;
   for (size_t at = run.out.find("Q0"); at != std::string::npos; at = run.out.find("Q0", at + 1)) {
@@ -91,6 +93,7 @@ TEST(Review, TheVariantsMostDueComeFirst) {
   std::string error;
   ASSERT_TRUE(record::read_history_file(folder.host_path("history.jsonl"), recorded, &error));
   ASSERT_EQ(recorded.records.size(), 8u);
+  EXPECT_EQ(recorded.warnings.size(), 1u);
   const record::PaperRecord& review = recorded.records.back();
   EXPECT_TRUE(review.review);
   EXPECT_EQ(review.mode, 1);

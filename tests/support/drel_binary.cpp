@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/temp_folder.h"
+
 extern char** environ;
 
 namespace test_support {
@@ -38,6 +40,16 @@ int temp_fd() {
 int status_of(int wstatus) {
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
+
+// The tests' own place for the learner's record: $XDG_STATE_HOME of the test program, and so of
+// every drel it starts however it starts it (a pty, tmux, xterm), so that a test never writes the
+// tester's record. Made when the test program starts, removed when it ends.
+const TempFolder& state_home() {
+  static const TempFolder folder;
+  return folder;
+}
+[[maybe_unused]] const bool state_home_set =
+    setenv("XDG_STATE_HOME", state_home().path().c_str(), 1) == 0;
 
 // Starts drel with its standard input closed and its output into the two files.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& given_env,

@@ -35,6 +35,10 @@ mergeInto(LibraryManager.library, {
     Module.drelPage.record(UTF8ToString(line));
   },
 
+  drel_page_progress: function (json) {
+    Module.drelPage.progress(UTF8ToString(json));
+  },
+
   drel_page_ended: function (status, console) {
     Module.drelPage.ended(status, UTF8ToString(console));
   },

@@ -208,6 +208,12 @@ class Run {
     emit('record', { line });
   }
 
+  // The learner's progress with what a review paper would pick (drel --progress's JSON).
+  progress(json) {
+    if (this !== run) return;
+    emit('progress', { progress: JSON.parse(json) });
+  }
+
   ended(status, consoleText) {
     this.over = true;
     if (this !== run) return;
@@ -273,12 +279,13 @@ function driveFiles(bankName) {
 // program's command line, naming the bank's file where it is not Drel.txt (and the command line
 // names none).
 // A review paper (record.js asks for one) adds --review and the page's record as a file.
-function programArgs(bankName, review = false) {
+function programArgs(bankName, review = false, history = null) {
   const params = new URLSearchParams(location.search);
   const clock = params.get('clock');
   const host = clock ? ['--clock=' + clock] : [];
   if (params.has('marks')) host.push('--marks');
-  if (review) host.push('--review', '--history=' + HISTORY_FILE);
+  if (review) host.push('--review');
+  if (history !== null) host.push('--history=' + HISTORY_FILE);
   const own = $('args').value.split(/\s+/).filter((a) => a.length > 0);
   const named = own.some((a) => /^[/-][fF]/.test(a));
   const bank = bankName !== 'Drel.txt' && !named ? ['/FA:\\' + bankName] : [];
@@ -333,14 +340,21 @@ async function startRun({ review = null } = {}) {
   describeFiles();
   emit('run', { bankName: state.bankName, drive: bankName, args: $('args').value.trim(),
     review: review !== null });
+  // The learner's record for the program (record.js fills it in, once it has read it from the
+  // browser): what a review paper would pick.
+  const record = { history: review, pending: null };
+  emit('prepare', record);
+  if (record.pending) await record.pending;
+  if (thisRun !== run) return;
+  const recordText = record.history;
   try {
     await createDrel({
-      arguments: programArgs(bankName, review !== null),
+      arguments: programArgs(bankName, review !== null, recordText),
       drelPage: thisRun,
       preRun: [function (module) {
         module.FS.mkdir('/drel');
         for (const name of Object.keys(drive)) module.FS.writeFile('/drel/' + name, drive[name]);
-        if (review !== null) module.FS.writeFile(HISTORY_FILE, review);
+        if (recordText !== null) module.FS.writeFile(HISTORY_FILE, recordText);
       }],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),

@@ -186,6 +186,12 @@ class RecordPanel {
     this.missedHeading.dataset.i18n = 'record.missed';
     this.missed = document.createElement('ol');
     this.missed.id = 'record-missed';
+    this.reviewHeading = document.createElement('h3');
+    this.reviewHeading.dataset.i18n = 'record.picks';
+    this.reviewHeading.hidden = true;
+    this.picks = document.createElement('ol');
+    this.picks.id = 'record-picks';
+    this.picks.className = 'record-picks';
     this.message = document.createElement('p');
     this.message.id = 'record-message';
     this.message.setAttribute('role', 'status');
@@ -203,10 +209,21 @@ class RecordPanel {
       button('record.import', () => this.file.click()),
       this.file);
     section.append(this.summary, this.chart, this.recent, this.missedHeading, this.missed,
-      actions, this.message);
-    onLanguageChange(() => this.show());
+      this.reviewHeading, this.picks, actions, this.message);
+    this.review_ = null;
+    onLanguageChange(() => {
+      this.show();
+      this.showReview(this.review_ ? { review: { questions: this.review_ } } : null);
+    });
     drelEvents.addEventListener('run', (e) => { this.bankName = e.detail.drive || 'Drel.txt'; });
     drelEvents.addEventListener('record', (e) => this.add(e.detail.line));
+    drelEvents.addEventListener('prepare', (e) => {
+      if (e.detail.history !== null) return;
+      e.detail.pending = this.ready.then(() => {
+        if (this.entries.length) e.detail.history = this.text();
+      });
+    });
+    drelEvents.addEventListener('progress', (e) => this.showReview(e.detail.progress));
     this.ready = openRecord().then((db) => {
       this.db = db;
       return this.reload();
@@ -274,6 +291,20 @@ class RecordPanel {
     this.missed.replaceChildren(...p.missed.map((m) => {
       const li = document.createElement('li');
       li.textContent = t('record.missedItem', m.question, m.variant, m.missed, m.seen);
+      return li;
+    }));
+  }
+
+  // What a review paper would give now, as the program computed it (FSRS, drel --progress).
+  showReview(progress) {
+    this.review_ = progress && progress.review ? progress.review.questions : null;
+    this.reviewHeading.textContent = t('record.picks');
+    this.reviewHeading.hidden = !this.review_;
+    this.picks.replaceChildren(...(this.review_ || []).map((q) => {
+      const li = document.createElement('li');
+      li.textContent = q.recall === null
+        ? t('record.pickNew', q.question, q.variant)
+        : t('record.pick', q.question, q.variant, Math.round(q.recall * 100));
       return li;
     }));
   }

@@ -149,6 +149,11 @@ test('the review paper comes from the record: the variant answered wrong first',
   await page.waitForFunction(() => window.drel.screen &&
     window.drel.screen.text(0, 0, 80).includes('練習Ａ'));
   await support.settled(page);
+  // The program's own picks (FSRS) in the panel: question 1's variant 2, the rest new.
+  await page.waitForFunction(() => document.querySelectorAll('#record-picks li').length === 24);
+  const picks = await page.$$eval('#record-picks li', (items) => items.map((li) => li.textContent));
+  assert.match(picks[0], /^Question 1: variant 2, recall \d+%$/);
+  assert.strictEqual(picks[1], 'Question 2: variant 1, not yet seen');
   // Question 1 shows its variant 2 (the sample's second variant), as practice set 2 showed it.
   const review = await page.evaluate(() => window.drel.screen.questionLines().join('\n'));
   const practice = execFileSync(support.NATIVE_DREL, ['--clock=' + support.CLOCK,
