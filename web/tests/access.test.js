@@ -247,3 +247,28 @@ test('the drill fills the window at any size and zoom, never below a device pixe
     await context.close();
   }
 });
+
+test('forced colours: the high-contrast view takes the system\'s colours', {
+  skip: support.FIREFOX && 'forced colours are emulated through Chromium\'s DevTools protocol',
+}, async () => {
+  const { context, page } = await open();
+  // Straight through the protocol: puppeteer's own call does not know this feature.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setEmulatedMedia',
+    { features: [{ name: 'forced-colors', value: 'active' }] });
+  await press(page, '2');
+  await page.click('#contrast');
+  const colours = await page.evaluate(() => {
+    const probe = document.createElement('span');
+    probe.style.background = 'Highlight';
+    document.body.appendChild(probe);
+    const highlight = getComputedStyle(probe).backgroundColor;
+    probe.remove();
+    const current = document.querySelector('#contrast-view .current');
+    return { forced: matchMedia('(forced-colors: active)').matches, highlight,
+      current: current && getComputedStyle(current).backgroundColor };
+  });
+  assert.deepStrictEqual(colours, { forced: true, highlight: colours.highlight,
+    current: colours.highlight });
+  await context.close();
+});
