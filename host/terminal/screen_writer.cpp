@@ -83,61 +83,70 @@ void ScreenWriter::move_to(std::string& out, int row, int col) {
   cursor_col_ = col;
 }
 
-void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell) {
+namespace {
+
+void add_param(std::string& params, std::string_view p) {
+  if (!params.empty()) params += ';';
+  params += p;
+}
+
+}  // namespace
+
+std::string ScreenWriter::plain_attributes(const render::TerminalCell& cell) {
+  // Without colours, only the attributes every terminal knows since the VT100 (0, 1, 4, 7): one
+  // to go off resets them all, and those that stay are set again. A reversed cell is reverse
+  // video; the colours are the terminal's own.
+  std::string params;
+  const bool bold = cell.blank() && bold_known_ ? bold_ : cell.bold;
+  const bool known = underline_known_ && bold_known_ && reverse_known_;
+  const bool off =
+      !known || (underline_ && !cell.underline) || (bold_ && !bold) || (reverse_ && !cell.reverse);
+  if (off) add_param(params, "0");
+  if (cell.underline && (off || !underline_)) add_param(params, "4");
+  if (bold && (off || !bold_)) add_param(params, "1");
+  if (cell.reverse && (off || !reverse_)) add_param(params, "7");
+  underline_known_ = bold_known_ = reverse_known_ = true;
+  underline_ = cell.underline;
+  bold_ = bold;
+  reverse_ = cell.reverse;
+  return params;
+}
+
+std::string ScreenWriter::coloured_attributes(const render::TerminalCell& cell) {
   // The foreground (and bold) of a blank without underline shows nowhere.
   const bool need_fg = !cell.blank() || cell.underline;
   const CellColours colours = terminal_colours(mode_, cell.fg, cell.bg, need_fg);
   std::string params;
-  auto add = [&params](std::string_view p) {
-    if (!params.empty()) params += ';';
-    params += p;
-  };
-  if (mode_ == ColourMode::none) {
-    // Without colours, only the attributes every terminal knows since the VT100 (0, 1, 4, 7):
-    // one to go off resets them all, and those that stay are set again. A reversed cell is
-    // reverse video; the colours are the terminal's own.
-    const bool bold = cell.blank() && bold_known_ ? bold_ : cell.bold;
-    const bool known = underline_known_ && bold_known_ && reverse_known_;
-    const bool off = !known || (underline_ && !cell.underline) || (bold_ && !bold) ||
-                     (reverse_ && !cell.reverse);
-    if (off) add("0");
-    if (cell.underline && (off || !underline_)) add("4");
-    if (bold && (off || !bold_)) add("1");
-    if (cell.reverse && (off || !reverse_)) add("7");
-    underline_known_ = bold_known_ = reverse_known_ = true;
-    underline_ = cell.underline;
-    bold_ = bold;
-    reverse_ = cell.reverse;
-    if (params.empty()) return;
-    out += "\x1b[";
-    out += params;
-    out += 'm';
-    return;
-  }
   if (!underline_known_ || underline_ != cell.underline) {
-    add(cell.underline ? "4" : "24");
+    add_param(params, cell.underline ? "4" : "24");
     underline_known_ = true;
     underline_ = cell.underline;
   }
   if (!cell.blank() && (!bold_known_ || bold_ != cell.bold)) {
-    add(cell.bold ? "1" : "22");
+    add_param(params, cell.bold ? "1" : "22");
     bold_known_ = true;
     bold_ = cell.bold;
   }
   if (need_fg && (!fg_known_ || !(fg_ == colours.fg))) {
     std::string p;
     append_colour(p, mode_, colours.fg, false);
-    add(p);
+    add_param(params, p);
     fg_known_ = true;
     fg_ = colours.fg;
   }
   if (!bg_known_ || !(bg_ == colours.bg)) {
     std::string p;
     append_colour(p, mode_, colours.bg, true);
-    add(p);
+    add_param(params, p);
     bg_known_ = true;
     bg_ = colours.bg;
   }
+  return params;
+}
+
+void ScreenWriter::set_style(std::string& out, const render::TerminalCell& cell) {
+  const std::string params =
+      mode_ == ColourMode::none ? plain_attributes(cell) : coloured_attributes(cell);
   if (params.empty()) return;
   out += "\x1b[";
   out += params;

@@ -45,6 +45,10 @@ class ScreenWriter {
  private:
   void move_to(std::string& out, int row, int col);
   void set_style(std::string& out, const render::TerminalCell& cell);
+  // The SGR parameters that take the terminal from the attributes it has to the cell's: without
+  // colours (bold, underline, reverse only), and with them.
+  std::string plain_attributes(const render::TerminalCell& cell);
+  std::string coloured_attributes(const render::TerminalCell& cell);
   // `run_goes_on`: the cell after this one changes too.
   void put_cell(std::string& out, const render::TerminalCell& cell, int row, int col, int width,
                 bool run_goes_on);
