@@ -249,24 +249,66 @@ void ScreenWriter::put_cell(std::string& out, const render::TerminalCell& cell, 
   cursor_col_ = col + width;
 }
 
+bool ScreenWriter::start_full_repaint(std::string& out, const render::TerminalScreen& next,
+                                      int rows) {
+  out += output_.reset;
+  fg_known_ = bg_known_ = false;
+  underline_known_ = bold_known_ = reverse_known_ = true;
+  underline_ = bold_ = reverse_ = false;
+  if (output_.erases_in_colour || mode_ == ColourMode::none) {
+    clear_in_background(out, next, rows);
+    return false;
+  }
+  out += output_.clear;
+  return true;
+}
+
+int ScreenWriter::erase_blanks(std::string& out, const render::TerminalScreen& next, int row,
+                               int col, bool full) {
+  const render::TerminalCell& cell = next.at(row, col);
+  int end = col + 1;
+  while (end < kColumns && plain_blank(next.at(row, end)) && same_look(next.at(row, end), cell) &&
+         (full || end == redraw_col_ || !same_look(shown_.at(row, end), next.at(row, end)))) {
+    ++end;
+  }
+  // Erased, the cursor stays: the next change needs a move (unless it is far anyway).
+  std::string erase;
+  output_.append_erase(erase, end - col);
+  std::string after;
+  if (end < kColumns && !same_look(shown_.at(row, end), next.at(row, end))) {
+    output_.append_column(after, row, end);
+  }
+  if (erase.size() + after.size() >= static_cast<size_t>(end - col)) return col;
+  move_to(out, row, col);
+  set_style(out, cell);
+  out += erase;
+  for (int i = col; i < end; ++i) shown_.at(row, i) = next.at(row, i);
+  return end;
+}
+
+void ScreenWriter::place_cursor(std::string& out, const render::TerminalScreen& next, int rows) {
+  const bool want_cursor = next.cursor_row >= 0 && next.cursor_row < rows;
+  if (want_cursor) {
+    if (!out.empty() || shown_cursor_row_ != next.cursor_row ||
+        shown_cursor_col_ != next.cursor_col || cursor_visible_ != 1) {
+      cursor_row_ = -1;
+      move_to(out, next.cursor_row, next.cursor_col);
+    }
+    if (cursor_visible_ != 1) out += output_.show_cursor;
+    cursor_visible_ = 1;
+  } else if (cursor_visible_ != 0) {
+    out += output_.hide_cursor;
+    cursor_visible_ = 0;
+  }
+  shown_cursor_row_ = next.cursor_row;
+  shown_cursor_col_ = next.cursor_col;
+}
+
 std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
   std::string body;
-  bool full = !valid_;
   cursor_row_ = cursor_col_ = -1;
   const int shown_rows = rows < kRows ? rows : kRows;
-  if (full) {
-    body += output_.reset;
-    fg_known_ = bg_known_ = false;
-    underline_known_ = bold_known_ = reverse_known_ = true;
-    underline_ = bold_ = reverse_ = false;
-    if (output_.erases_in_colour || mode_ == ColourMode::none) {
-      // Cleared in the sheet's own background, the screen shows every blank of it already.
-      clear_in_background(body, next, shown_rows);
-      full = false;
-    } else {
-      body += output_.clear;
-    }
-  }
+  const bool full = !valid_ && start_full_repaint(body, next, shown_rows);
   const bool can_erase = output_.erases_in_colour && !output_.ech_format.empty();
   for (int row = 0; row < shown_rows; ++row) {
     redraw_col_ = -1;
@@ -278,26 +320,9 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
         changed = !same_look(shown_.at(row, col + i), next.at(row, col + i));
       }
       if (changed && can_erase && plain_blank(cell)) {
-        // A long run of changed blanks in one look: erased in its colours.
-        int end = col + 1;
-        while (end < kColumns && plain_blank(next.at(row, end)) &&
-               same_look(next.at(row, end), cell) &&
-               (full || end == redraw_col_ || !same_look(shown_.at(row, end), next.at(row, end)))) {
-          ++end;
-        }
-        // Erased, the cursor stays: the next change needs a move (unless it is far anyway).
-        std::string erase;
-        output_.append_erase(erase, end - col);
-        std::string after;
-        if (end < kColumns && !same_look(shown_.at(row, end), next.at(row, end))) {
-          output_.append_column(after, row, end);
-        }
-        if (erase.size() + after.size() < static_cast<size_t>(end - col)) {
-          move_to(body, row, col);
-          set_style(body, cell);
-          body += erase;
-          for (int i = col; i < end; ++i) shown_.at(row, i) = next.at(row, i);
-          col = end;
+        const int after = erase_blanks(body, next, row, col, full);
+        if (after != col) {
+          col = after;
           continue;
         }
       }
@@ -315,22 +340,7 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
   }
   lines(body, false);
   valid_ = true;
-
-  const bool want_cursor = next.cursor_row >= 0 && next.cursor_row < shown_rows;
-  if (want_cursor) {
-    if (!body.empty() || shown_cursor_row_ != next.cursor_row ||
-        shown_cursor_col_ != next.cursor_col || cursor_visible_ != 1) {
-      cursor_row_ = -1;
-      move_to(body, next.cursor_row, next.cursor_col);
-    }
-    if (cursor_visible_ != 1) body += output_.show_cursor;
-    cursor_visible_ = 1;
-  } else if (cursor_visible_ != 0) {
-    body += output_.hide_cursor;
-    cursor_visible_ = 0;
-  }
-  shown_cursor_row_ = next.cursor_row;
-  shown_cursor_col_ = next.cursor_col;
+  place_cursor(body, next, shown_rows);
   shown_.rows = next.rows;
   shown_.cursor_row = next.cursor_row;
   shown_.cursor_col = next.cursor_col;

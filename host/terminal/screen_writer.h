@@ -61,6 +61,15 @@ class ScreenWriter {
   // Clears the terminal in the commonest background of the plain blanks of `next`'s first
   // `rows` rows, which it then shows.
   void clear_in_background(std::string& out, const render::TerminalScreen& next, int rows);
+  // The start of a full repaint; false when the screen was cleared in the sheet's background,
+  // which then shows every blank of it already.
+  bool start_full_repaint(std::string& out, const render::TerminalScreen& next, int rows);
+  // A run of changed blanks of one look from `col` on, erased in its colours when that is
+  // shorter than writing them: the column after it, or `col` when it is written cell by cell.
+  int erase_blanks(std::string& out, const render::TerminalScreen& next, int row, int col,
+                   bool full);
+  // The cursor where the screen has it, or hidden.
+  void place_cursor(std::string& out, const render::TerminalScreen& next, int rows);
 
   ColourMode mode_;
   AmbiguousWidth ambiguous_ = AmbiguousWidth::unknown;
