@@ -145,62 +145,67 @@ class Checker {
       // that the screen draws as code page 932 means it.
       if ((c >= 0x20 && c < 0x7F) || (c >= 0xA1 && c <= 0xDF)) {
         ++i;
-        continue;
-      }
-      if (sjis_lead(c) && i + 1 < b.size() && plain_pair(c, static_cast<unsigned char>(b[i + 1]))) {
+      } else if (sjis_lead(c) && i + 1 < b.size() &&
+                 plain_pair(c, static_cast<unsigned char>(b[i + 1]))) {
         i += 2;
-        continue;
-      }
-      const int column = static_cast<int>(i + 1);
-      if (sjis_lead(c) && i + 1 < b.size() &&
-          cp932_pair_assigned(c, static_cast<unsigned char>(b[i + 1]))) {
-        check_screen_form(line, column, b.substr(i, 2));
-        i += 2;
-        continue;
-      }
-      if ((c < 0x20 && c != 0) || c == 0x7F) {
-        if (!control_seen) {
-          add("control-character", line.number, column, Severity::warning,
-              {format("control character %02Xh: the screen shows it as a symbol", c),
-               format("制御文字 %02Xh があります (画面には記号として出ます)", c)},
-              &line);
-        }
-        control_seen = true;
-        ++i;
-      } else if (!sjis_lead(c) && c >= 0xF0 && c <= 0xFC && i + 1 < b.size() &&
-                 cp932_pair_assigned(c, static_cast<unsigned char>(b[i + 1]))) {
-        // Code page 932 reads a character here, the drill two single-byte ones.
-        check_screen_form(line, column, b.substr(i, 2));
-        i += 2;
-      } else if (sjis_single(c)) {
-        ++i;
-      } else if (sjis_lead(c) && i + 1 == b.size() && i + 1 == line_bytes) {
-        add("split-character", line.number, column, Severity::warning,
-            {"double-byte character split by the 40th byte: only its first byte is in the line",
-             "全角文字が 40 バイト目で切れています (1 バイト目だけが行に入っています)"},
-            &line);
-        ++i;
       } else {
-        if (!invalid_seen) {
-          const std::string bytes =
-              sjis_lead(c) && i + 1 < b.size()
-                  ? format("%02Xh %02Xh", c, static_cast<unsigned char>(b[i + 1]))
-                  : format("%02Xh", c);
-          // A pair that the drill takes as one character shows as two blank cells.
-          const bool blank_pair = sjis_lead(c) && i + 1 < b.size() &&
-                                  sjis_trail(static_cast<unsigned char>(b[i + 1])) &&
-                                  screen_form(b.substr(i, 2)).drawn == Drawn::blank;
-          add(blank_pair ? "no-glyph" : "invalid-shift-jis", line.number, column, Severity::warning,
-              {format("bytes %s are not valid Shift-JIS%s", bytes.c_str(),
-                      blank_pair ? ": the drill draws them as a blank double-byte character" : ""),
-               format("%s は Shift-JIS の文字ではありません%s", bytes.c_str(),
-                      blank_pair ? " (Drel では空白の全角文字として表示されます)" : "")},
-              &line);
-        }
-        invalid_seen = true;
-        ++i;
+        i += check_other_bytes(line, i, control_seen, invalid_seen);
       }
     }
+  }
+
+  // The bytes at `i` that are no printable character nor a plain pair: checked, and how many
+  // there are (1 or 2). Only the line's first control character and first invalid code are
+  // told.
+  size_t check_other_bytes(const BankLine& line, size_t i, bool& control_seen, bool& invalid_seen) {
+    const std::string_view b = line.bytes;
+    const auto c = static_cast<unsigned char>(b[i]);
+    const int column = static_cast<int>(i + 1);
+    const bool pair_follows = i + 1 < b.size();
+    if (pair_follows && (sjis_lead(c) || (c >= 0xF0 && c <= 0xFC)) &&
+        cp932_pair_assigned(c, static_cast<unsigned char>(b[i + 1]))) {
+      // A character of code page 932; from F0h-FCh the drill reads two single-byte ones.
+      check_screen_form(line, column, b.substr(i, 2));
+      return 2;
+    }
+    if ((c < 0x20 && c != 0) || c == 0x7F) {
+      if (!control_seen) {
+        add("control-character", line.number, column, Severity::warning,
+            {format("control character %02Xh: the screen shows it as a symbol", c),
+             format("制御文字 %02Xh があります (画面には記号として出ます)", c)},
+            &line);
+      }
+      control_seen = true;
+    } else if (sjis_single(c)) {
+    } else if (sjis_lead(c) && i + 1 == b.size() && i + 1 == line_bytes) {
+      add("split-character", line.number, column, Severity::warning,
+          {"double-byte character split by the 40th byte: only its first byte is in the line",
+           "全角文字が 40 バイト目で切れています (1 バイト目だけが行に入っています)"},
+          &line);
+    } else {
+      if (!invalid_seen) report_invalid(line, i);
+      invalid_seen = true;
+    }
+    return 1;
+  }
+
+  // Bytes that are no Shift-JIS character; a pair the drill takes as one character shows as two
+  // blank cells.
+  void report_invalid(const BankLine& line, size_t i) {
+    const std::string_view b = line.bytes;
+    const auto c = static_cast<unsigned char>(b[i]);
+    const bool pair = sjis_lead(c) && i + 1 < b.size();
+    const std::string bytes =
+        pair ? format("%02Xh %02Xh", c, static_cast<unsigned char>(b[i + 1])) : format("%02Xh", c);
+    const bool blank_pair = pair && sjis_trail(static_cast<unsigned char>(b[i + 1])) &&
+                            screen_form(b.substr(i, 2)).drawn == Drawn::blank;
+    add(blank_pair ? "no-glyph" : "invalid-shift-jis", line.number, static_cast<int>(i + 1),
+        Severity::warning,
+        {format("bytes %s are not valid Shift-JIS%s", bytes.c_str(),
+                blank_pair ? ": the drill draws them as a blank double-byte character" : ""),
+         format("%s は Shift-JIS の文字ではありません%s", bytes.c_str(),
+                blank_pair ? " (Drel では空白の全角文字として表示されます)" : "")},
+        &line);
   }
 
   // A character that the drill's screen does not show as code page 932 means it.
