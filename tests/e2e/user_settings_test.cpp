@@ -99,12 +99,6 @@ TEST(UserSettings, AFolderTooLongForMsDosIsToldAndLeftAlone) {
 // MS-DOS counts the path in Shift-JIS: a folder of kanji that fits there is used, though its UTF-8
 // is longer than the limit.
 TEST(UserSettings, TheLengthIsCountedInShiftJis) {
-  // drel under Node does not find a settings folder with a kanji in its name, however short (a
-  // bank's path with kanji works there): a limit of that build, not of the count.
-  const char* under_test = std::getenv("DREL_UNDER_TEST");
-  if (under_test && std::string(under_test).find("drel-node") != std::string::npos) {
-    GTEST_SKIP() << "drel under Node finds no settings folder with a kanji in its name";
-  }
   TempFolder folder;
   folder.write("a/Drel.txt", drill_test::BankBuilder().every_question('1').bytes());
   // "C:" + the folder + "/" + kanji + "\\drel\\" + "DREL.def": 80 bytes at most.
