@@ -11,6 +11,7 @@
 #include "host/app/machine_setup.h"
 #include "host/frontend/console_echo.h"
 #include "host/frontend/options.h"
+#include "host/frontend/program_paths.h"
 #include "host/program/program.h"
 #include "host/record/paper_observer.h"
 #include "host/record/paper_record.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     return host::kExitUsage;
   }
   std::vector<std::string> program_args = parsed.options.program_args;
-  const std::string bank = record::bank_path_from_args(program_args, "/drel");
+  const std::string bank = host::bank_path_from_args(program_args, "/drel");
   // A review paper: the page's bank recomposed from the page's record (of every device's papers,
   // matched by their variants), in a temporary folder of the page's own file system.
   std::string why;

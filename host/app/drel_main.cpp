@@ -21,6 +21,7 @@
 #include "host/app/user_settings.h"
 #include "host/frontend/messages.h"
 #include "host/frontend/options.h"
+#include "host/frontend/program_paths.h"
 #include "host/headless/headless.h"
 #include "host/headless/key_script.h"
 #include "host/program/program.h"
@@ -163,7 +164,7 @@ int print_progress(const host::HostOptions& options, const record::XapiActor* ac
   const std::optional<std::string> history = record::history_path(options.history, true);
   if (!history) return fail(tr("--progress needs a history: give --history=FILE"));
   return record::print_progress(
-      *history, record::bank_path_from_args(options.program_args, config->program_dir),
+      *history, host::bank_path_from_args(options.program_args, config->program_dir),
       has_bank_option(options.program_args), record::progress_format(options.format), actor);
 }
 
@@ -210,7 +211,7 @@ int drel_main(int argc, char** argv, const FrontEnds& frontends) {
   // as practice set 1 from a private temporary folder (removed at the end).
   record::ReviewPaper review;
   std::vector<std::string> host_args = options.program_args;
-  const std::string user_bank = record::bank_path_from_args(host_args, config->program_dir);
+  const std::string user_bank = host::bank_path_from_args(host_args, config->program_dir);
   if (options.review) {
     if (!review.prepare(history, user_bank, error)) return fail(error);
     host_args = review_args(host_args, review.path());
@@ -238,7 +239,7 @@ int drel_main(int argc, char** argv, const FrontEnds& frontends) {
   // The learner's record of each marked paper.
   std::optional<record::Recorder> recorder;
   if (history) {
-    recorder.emplace(*history, record::bank_path_from_args(host_args, config->program_dir),
+    recorder.emplace(*history, host::bank_path_from_args(host_args, config->program_dir),
                      host::frontend_name(*frontend));
     if (options.review) {
       recorder->observer().set_review(record::record_bank_path(user_bank), review.original(),

@@ -1,7 +1,5 @@
 #include "host/app/output_clash.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +7,7 @@
 #include "base/charset/visible_text.h"
 #include "base/safe_file.h"
 #include "host/frontend/messages.h"
+#include "host/frontend/program_paths.h"
 #include "host/headless/headless.h"
 
 namespace host {
@@ -20,58 +19,13 @@ struct Named {
   std::string path;
 };
 
-bool is_option(const std::string& arg, char letter) {
-  return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') &&
-         (arg[1] == letter || arg[1] == letter - 'A' + 'a');
-}
-
-// The name in `folder` that MS-DOS would open for `name` (it matches names whatever their case),
-// or folder/name.
-std::string in_folder(const std::filesystem::path& folder, const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::exists(folder / name, ec)) return (folder / name).string();
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.c_str(), name.size()) == 0) {
-      return it->path().string();
-    }
-  }
-  return (folder / name).string();
-}
-
-// A program path (drive A: the program folder, C: the host's root, none: as it stands) on the
-// host.
-std::string host_path_of(std::string path, const std::string& program_dir) {
-  for (char& c : path) c = c == '\\' ? '/' : c;
-  if (path.size() >= 2 && path[1] == ':') {
-    const char drive = path[0];
-    path = path.substr(2);
-    if (drive == 'A' || drive == 'a') {
-      while (!path.empty() && path[0] == '/') path.erase(0, 1);
-      return (std::filesystem::path(program_dir) / path).string();
-    }
-  }
-  return path;
-}
-
-// The bank the drill reads with these arguments: its /F or -F (the leftmost, as the drill reads
-// its options from the last to the first), else Drel.txt in the program folder.
-std::string bank_host_path(const std::vector<std::string>& program_args,
-                           const std::string& program_dir) {
-  for (const std::string& arg : program_args) {
-    if (is_option(arg, 'F')) return host_path_of(arg.substr(2), program_dir);
-  }
-  return in_folder(program_dir, "Drel.txt");
-}
-
 // The definition files the framework may read: through ZTDEF (a name with a dot is the shared
 // file itself, else the folder of both), then the program folder's.
 std::vector<std::string> definition_files(const std::optional<std::string>& ztdef,
                                           const std::string& program_dir) {
   std::vector<std::string> files;
   if (ztdef && !ztdef->empty()) {
-    const std::string named = host_path_of(*ztdef, program_dir);
+    const std::string named = program_path_on_host(*ztdef, program_dir);
     const bool is_file = ztdef->find('.') != std::string::npos;
     std::string folder = named;
     if (is_file) {
@@ -79,12 +33,12 @@ std::vector<std::string> definition_files(const std::optional<std::string>& ztde
       folder = slash == std::string::npos ? "." : named.substr(0, slash);
       files.push_back(named);
     } else {
-      files.push_back(in_folder(folder, "ZT.def"));
+      files.push_back(name_in_folder(folder, "ZT.def"));
     }
-    files.push_back(in_folder(folder, "DREL.def"));
+    files.push_back(name_in_folder(folder, "DREL.def"));
   }
-  files.push_back(in_folder(program_dir, "ZT.def"));
-  files.push_back(in_folder(program_dir, "DREL.def"));
+  files.push_back(name_in_folder(program_dir, "ZT.def"));
+  files.push_back(name_in_folder(program_dir, "DREL.def"));
   return files;
 }
 
@@ -114,7 +68,7 @@ std::string output_clash(const HostOptions& options, bool headless,
   }
   if (history) outputs.push_back({"--history=" + *history, *history});
   if (outputs.empty()) return {};
-  const std::string bank = bank_host_path(host_args, program_dir);
+  const std::string bank = bank_path_from_args(host_args, program_dir);
   const std::vector<std::string> definitions = definition_files(ztdef, program_dir);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Named& out = outputs[i];

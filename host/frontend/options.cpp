@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edit_distance.h"
 #include "host/frontend/messages.h"
 
 namespace host {
@@ -41,23 +42,6 @@ bool parse_number(const std::string& text, int low, int high, int& n) {
   if (value < low || value > high) return false;
   n = value;
   return true;
-}
-
-// Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
-size_t edit_distance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min(
-          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
 }
 
 // Taking one option's value: an error naming what it takes, or empty.
@@ -215,7 +199,7 @@ std::string nearest_option(const std::string& arg) {
     const std::string candidate = option.name;
     // A name begun and not finished ("--prog") is as near as one letter off.
     const bool prefix = name.size() > 3 && candidate.compare(0, name.size(), name) == 0;
-    const size_t d = prefix ? 1 : edit_distance(name, candidate);
+    const size_t d = prefix ? 1 : base::edit_distance(name, candidate);
     if (best.empty() || d < best_distance) {
       best = candidate;
       best_distance = d;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <strings.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,46 +41,7 @@ bool colour_output() {
 #endif
 }
 
-bool is_option(const std::string& arg, char letter) {
-  return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') &&
-         (arg[1] == letter || arg[1] == letter - 'A' + 'a');
-}
-
-// The name in `folder` that MS-DOS would open for `name` (case aside), or `name`.
-std::string in_folder(const std::filesystem::path& folder, const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::exists(folder / name, ec)) return (folder / name).string();
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.c_str(), name.size()) == 0) {
-      return it->path().string();
-    }
-  }
-  return (folder / name).string();
-}
-
 }  // namespace
-
-std::string bank_path_from_args(const std::vector<std::string>& program_args,
-                                const std::string& program_dir) {
-  // The drill reads its options from the last to the first: the leftmost wins.
-  for (const std::string& arg : program_args) {
-    if (!is_option(arg, 'F')) continue;
-    std::string path = arg.substr(2);
-    for (char& c : path) c = c == '\\' ? '/' : c;
-    if (path.size() >= 2 && path[1] == ':') {
-      const char drive = path[0];
-      path = path.substr(2);
-      if (drive == 'A' || drive == 'a') {
-        while (!path.empty() && path[0] == '/') path.erase(0, 1);
-        return (std::filesystem::path(program_dir) / path).string();
-      }
-    }
-    return path;
-  }
-  return in_folder(program_dir, "Drel.txt");
-}
 
 std::string record_bank_path(const std::string& host_path) {
   std::error_code error;

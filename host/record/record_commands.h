@@ -13,13 +13,6 @@
 
 namespace record {
 
-// The host path of the bank the drill will read with these arguments (its /F or -F, the
-// leftmost given; else Drel.txt in the program folder), for what drel does before the run: a
-// path on drive A: is in the program folder, one on C: or without a drive a host path as it
-// stands.
-std::string bank_path_from_args(const std::vector<std::string>& program_args,
-                                const std::string& program_dir);
-
 // The bank's path as the record names it: absolute, without "." and "..".
 std::string record_bank_path(const std::string& host_path);
 

@@ -426,7 +426,8 @@ TEST_F(WindowFrontend, TheWindowsIconIsDrelsOwnPicture) {
   }
   EXPECT_GT(opaque, width * height / 2);
   ASSERT_TRUE(display_->close_window(window));
-  EXPECT_EQ(drel->finish().status, 129);
+  const DrelRun run = drel->finish();
+  EXPECT_EQ(run.status, 129) << run.err;
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineWithStatus4) {
