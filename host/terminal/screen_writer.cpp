@@ -356,12 +356,12 @@ std::string ScreenWriter::update(const render::TerminalScreen& next, int rows) {
   // A short update goes out in one write, which terminals take in one piece; a longer one is
   // one synchronized update.
   if (body.empty() || body.size() <= kShortUpdate) return body;
-  return "\x1b[?2026h" + body + "\x1b[?2026l";
+  return output_.begin_update + body + output_.end_update;
 }
 
 std::string ScreenWriter::message(std::string_view text, int columns) {
   invalidate();
-  std::string out = "\x1b[?2026h" + output_.reset + output_.clear;
+  std::string out = output_.begin_update + output_.reset + output_.clear;
   if (output_.ansi_cup) {
     out += "\x1b[H";
   } else {
@@ -385,7 +385,7 @@ std::string ScreenWriter::message(std::string_view text, int columns) {
     used += w;
     i += n;
   }
-  out += "\x1b[?2026l";
+  out += output_.end_update;
   return out;
 }
 

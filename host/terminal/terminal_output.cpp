@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_output.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <term.h>
 
@@ -32,6 +33,18 @@ std::string capability(const char* name) {
 std::string expand(const std::string& format, int a, int b) {
   const char* s = tiparm(format.c_str(), a, b);
   return s ? s : "";
+}
+
+// st (simpleterm) writes a line to its standard error for each mode it does not know, and it
+// has no synchronized updates.
+bool logs_unknown_modes(std::string_view term) {
+  for (const std::string_view name : {"st", "stterm"}) {
+    if (term.substr(0, name.size()) == name &&
+        (term.size() == name.size() || term[name.size()] == '-')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -156,6 +169,11 @@ bool read_terminal_output(bool known, TerminalOutput& out, std::string& error) {
   out.start_lines = capability("smacs");
   out.end_lines = capability("rmacs");
   out.line_pairs = capability("acsc");
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && logs_unknown_modes(term)) {
+    out.begin_update.clear();
+    out.end_update.clear();
+  }
   // enacs readies the line-drawing set where smacs only shifts to it (GNU screen, tmux).
   out.enter = smcup + capability("enacs") + rmam + civis;
   // The screen is cleared before the main screen comes back: invisible where there is an

@@ -26,6 +26,10 @@ struct TerminalOutput {
   bool erases_in_colour = true;
   std::string ech_format = "\x1b[%p1%dX";
 
+  // The brackets of a synchronized update (DEC mode 2026), which terminals without it ignore;
+  // empty for a terminal that reports every mode it does not know as an error.
+  std::string begin_update = "\x1b[?2026h", end_update = "\x1b[?2026l";
+
   // The terminal's line-drawing set (terminfo's smacs, rmacs and acsc: pairs of a VT100 line
   // character and the terminal's own for it), which draws box characters one cell wide in
   // every terminal, also where the Unicode ones are drawn two wide.

@@ -68,6 +68,13 @@ TEST(ScreenWriter, FirstPaintClearsInTheSheetsBackgroundThenNothingUnchangedIsWr
   for (int row = 1; row <= 25; ++row) {
     EXPECT_NE(painted.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
   }
+  // A terminal without the update brackets: the same bytes without them.
+  host::TerminalOutput unbracketed = own_colours;
+  unbracketed.begin_update.clear();
+  unbracketed.end_update.clear();
+  ScreenWriter plain(ColourMode::direct, unbracketed);
+  EXPECT_EQ(plain.update(*screen), painted.substr(8, painted.size() - 16));
+  EXPECT_EQ(plain.message("drel", 80).find("2026"), std::string::npos);
   EXPECT_NE(painted.find(std::string(80, ' ')), std::string::npos);
   EXPECT_EQ(painter.update(*screen), "");
 }

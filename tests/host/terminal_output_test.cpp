@@ -40,6 +40,18 @@ TEST(TerminalOutput, TerminfosStringsWhereTheyDifferFromAnsi) {
   EXPECT_EQ(xterm.output.enter.rfind("\x1b[?1049h", 0), 0u);
   EXPECT_NE(xterm.output.leave.find("\x1b[?1049l"), std::string::npos);
   EXPECT_TRUE(xterm.output.ansi_cup);
+  EXPECT_EQ(xterm.output.begin_update, "\x1b[?2026h");
+  EXPECT_EQ(xterm.output.end_update, "\x1b[?2026l");
+
+  // st reports each mode it does not know on its standard error: no synchronized updates. A
+  // name that only begins with the letters keeps them.
+  for (const char* term : {"st", "st-256color", "stterm-256color"}) {
+    const Terminal st = terminal(term);
+    ASSERT_TRUE(st.usable) << term << ": " << st.error;
+    EXPECT_EQ(st.output.begin_update, "") << term;
+    EXPECT_EQ(st.output.end_update, "") << term;
+  }
+  EXPECT_EQ(terminal("stv52").output.begin_update, "\x1b[?2026h");
 
   // The Linux console: its own cursor strings and reset, and no alternate screen, so the screen
   // is cleared when the terminal is handed back.
