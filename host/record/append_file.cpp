@@ -20,6 +20,9 @@ bool fail(const std::string& path, const std::string& reason, std::string& error
 }  // namespace
 
 bool append_file(const std::string& path, std::string_view bytes, std::string& error) {
+  // The record grows by appending, not through the writer that renames a new file over the old:
+  // a rename would drop the lines another drel appends meanwhile. The same refusals hold (no
+  // symbolic link, nothing but a regular file, failures reported).
   // O_NONBLOCK: opening a FIFO planted at the name must not hang; it is refused below.
   const int fd =
       ::open(path.c_str(),
