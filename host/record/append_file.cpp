@@ -24,9 +24,8 @@ bool append_file(const std::string& path, std::string_view bytes, std::string& e
   // a rename would drop the lines another drel appends meanwhile. The same refusals hold (no
   // symbolic link, nothing but a regular file, failures reported).
   // O_NONBLOCK: opening a FIFO planted at the name must not hang; it is refused below.
-  const int fd =
-      ::open(path.c_str(),
-             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  const int fd = ::open(path.c_str(), flags | O_CREAT, 0600);  // appends beside the safe writer
   if (fd < 0) {
     const int e = errno;
     struct stat st {};
